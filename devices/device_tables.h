@@ -1,0 +1,68 @@
+// The process-wide device data that the machine, the shell, the views and the
+// plug-in host share: the device slots, the two port maps and the interrupt
+// block. Standard library only.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <shared_mutex>
+#include <string>
+
+#include "devices/plugin_interface.h"
+
+inline constexpr int kDeviceSlotCount = 100;
+inline constexpr int kPortCount = 256;
+
+// One plug-in library. The entry points are atomics because the run worker
+// reads gRead/gWrite while the GUI thread binds and unbinds them.
+struct DeviceSlot {
+    std::string path;        // ExeDirectory/Devices/<title>, without extension
+    void* module = nullptr;  // handle of the loaded library
+    std::atomic<GWriteProc> gWrite{nullptr};
+    std::atomic<GReadProc> gRead{nullptr};
+    std::atomic<GConfigureProc> gConfigure{nullptr};
+    std::atomic<GShowWindowProc> gShowWindow{nullptr};
+    std::atomic<GHideWindowProc> gHideWindow{nullptr};
+    std::atomic<GInitializeIRQProc> gInitializeIRQ{nullptr};
+    std::atomic<GResetProc> gReset{nullptr};
+    std::atomic<GDialogMessageProc> gDialogMessage{nullptr};
+    std::atomic<int32_t> loaded{0};
+};
+
+extern DeviceSlot DeviceTable[kDeviceSlotCount];
+
+// Slot index answering IN / taking OUT on each port, -1 for none.
+extern std::atomic<int32_t> InPortMap[kPortCount];
+extern std::atomic<int32_t> OutPortMap[kPortCount];
+
+// The seven words devices store into to raise the 8085's interrupt inputs.
+enum InterruptWord : int {
+    Trap = 0,     // 1 = TRAP requested
+    Rst75,        // 1 = RST 7.5 latched
+    Rst65,        // hold time in T-states
+    Rst55,        // hold time in T-states
+    Intr,         // hold time in T-states
+    IntrOpcode,   // instruction on the data bus at INTA: RST n or CALL (0xCD)
+    IntrAddress,  // CALL target, low 16 bits
+    kInterruptWordCount
+};
+
+// Plain ints, so that plug-ins receive an int* through gInitializeIRQ; every
+// access on either side goes through std::atomic_ref (see the helpers below).
+alignas(std::atomic_ref<int32_t>::required_alignment) extern int32_t InterruptLines[kInterruptWordCount];
+
+inline int32_t LoadInterruptWord(int word) {
+    return std::atomic_ref<int32_t>(InterruptLines[word]).load(std::memory_order_relaxed);
+}
+inline void StoreInterruptWord(int word, int32_t value) {
+    std::atomic_ref<int32_t>(InterruptLines[word]).store(value, std::memory_order_relaxed);
+}
+
+// IN and OUT hold this shared around the map look-up and the device call;
+// routing changes and unloading a library take it exclusively, so no library
+// is released while a worker is inside its gRead or gWrite.
+extern std::shared_mutex DeviceRoutingLock;
+
+// The start-up state: every port unassigned, the interrupt block zero, no slot
+// loaded.
+void ResetDeviceTables();

@@ -1,0 +1,2 @@
+#include "machine/machine.h"
+#include "machine/number_text.h"

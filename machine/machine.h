@@ -1,0 +1,90 @@
+// One emulated Intel 8085: registers, T-state counter, interrupt state, the
+// per-opcode tables and its 64 KiB memory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "machine/memory.h"
+
+// Flag bits of m_F.
+inline constexpr uint8_t FLAG_S = 0x80;
+inline constexpr uint8_t FLAG_Z = 0x40;
+inline constexpr uint8_t FLAG_X5 = 0x20;
+inline constexpr uint8_t FLAG_AC = 0x10;
+inline constexpr uint8_t FLAG_P = 0x04;
+inline constexpr uint8_t FLAG_V = 0x02;
+inline constexpr uint8_t FLAG_CY = 0x01;
+
+// Interrupt mask bits (1 = masked), the low three bits of SIM and RIM.
+inline constexpr uint8_t MASK_RST55 = 0x01;
+inline constexpr uint8_t MASK_RST65 = 0x02;
+inline constexpr uint8_t MASK_RST75 = 0x04;
+
+// TimingWord: bits 0-7 T-states (untaken), 8-15 taken, 16-23 condition mask.
+using TimingWord = uint32_t;
+inline constexpr uint8_t COND_Z = 0x01;
+inline constexpr uint8_t COND_C = 0x02;
+inline constexpr uint8_t COND_PE = 0x04;
+inline constexpr uint8_t COND_M = 0x08;
+inline constexpr uint8_t COND_NZ = 0x10;
+inline constexpr uint8_t COND_NC = 0x20;
+inline constexpr uint8_t COND_PO = 0x40;
+inline constexpr uint8_t COND_P = 0x80;
+
+class CMachine {
+public:
+    // romBlocks as for CMemory: the program uses the default, CPU test
+    // programs an all-RAM machine (0).
+    explicit CMachine(int romBlocks = CMemory::kDefaultRomBlocks);
+    virtual ~CMachine() = default;
+    CMachine(const CMachine&) = delete;
+    CMachine& operator=(const CMachine&) = delete;
+    CMachine(CMachine&&) = delete;
+    CMachine& operator=(CMachine&&) = delete;
+
+    // Execution. Step returns 1 after LXI SP, -1 after any other instruction.
+    int Step();
+    int Execute(uint8_t opcode, uint8_t byte2, uint8_t byte3);
+    void Reset();
+
+    int TestFlag(uint8_t mask) const { return (m_F & mask) ? 1 : 0; }
+    void SetFlag(uint8_t mask, int value) {
+        if (value == 1) m_F = static_cast<uint8_t>(m_F | mask);
+        else m_F = static_cast<uint8_t>(m_F & ~mask);
+    }
+
+    // Text services (disassembly.cpp).
+    std::string DisassembleLine(uint8_t opcode, uint8_t byte2, uint8_t byte3) const;  // 32 chars
+    std::string GetMemoryLine(uint16_t address) const;   // 54 chars
+    std::string GetMemoryBytes(uint16_t address) const;  // 52 chars, 17 bytes
+    std::string GetStackLine(uint16_t address) const;    // 15 chars
+    static std::string FormatDecimal(int value);
+
+    // Line assembler (line_assembler.cpp): 0 stored, -1 rejected.
+    int Assemble(std::string line, uint16_t address);
+
+    CMemory m_memory;
+    uint8_t m_A = 0;
+    uint8_t m_F = 0;
+    uint16_t m_BC = 0;   // B high, C low
+    uint16_t m_DE = 0;   // D high, E low
+    uint16_t m_HL = 0;   // H high, L low
+    uint16_t m_SP = 0;
+    uint16_t m_PC = 0;
+    uint32_t m_ticks = 0;            // T-states since Reset; wraps modulo 2^32
+    int32_t m_bInterruptEnable = 0;  // 1 enabled
+    uint8_t m_interruptMask = 7;     // MASK_* bits, 1 = masked
+    uint8_t m_length[256] = {};
+    std::string m_mnemonic[256];     // display texts
+    std::string m_asmStem[256];      // assembler stems
+    TimingWord m_timing[256] = {};
+    int32_t m_lastInstrTicks = 0;    // T-states of the instruction just executed
+    uint8_t m_parity[256] = {};      // 1 = even number of 1 bits
+
+private:
+    void BuildTextTables();    // m_length, m_mnemonic, m_asmStem (opcode_tables.cpp)
+    void BuildTimingTable();   // m_timing (timing_table.cpp)
+
+    // --- execution internals (execute.cpp, interrupts.cpp) below this line ---
+};

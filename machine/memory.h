@@ -1,0 +1,60 @@
+// The 8085's 64 KiB address space in 1 KiB blocks: ROM below, RAM above.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct MemoryBlock {
+    int32_t mirrorCount;      // number of copies of the block
+    int32_t mirrorBase[64];   // offset in m_data of each copy (a multiple of 1024)
+    int32_t isRam;            // 1 RAM, 0 ROM
+};
+
+class CMemory {
+public:
+    static constexpr int kBlockCount = 64;
+    static constexpr int kDefaultRomBlocks = 8;  // 0x0000-0x1FFF
+
+    // romBlocks: how many blocks from address 0 are ROM. The program always
+    // uses the default; tests use 0 for a machine that is RAM everywhere.
+    explicit CMemory(int romBlocks = kDefaultRomBlocks);
+    virtual ~CMemory() = default;
+    CMemory(const CMemory&) = delete;
+    CMemory& operator=(const CMemory&) = delete;
+
+    uint8_t ReadByte(uint16_t address) const { return m_data[address]; }
+
+    // The CPU's store: dropped silently in a ROM block.
+    void WriteByte(uint16_t address, uint8_t value) {
+        const MemoryBlock& block = m_blocks[address >> 10];
+        if (!block.isRam) return;
+        if (block.mirrorCount == 1) {
+            m_data[block.mirrorBase[0] | (address & 0x3FF)] = value;
+            return;
+        }
+        StoreMirrors(block, address, value);
+    }
+
+    // The loader's and editors' store: reaches ROM too.
+    void PokeByte(uint16_t address, uint8_t value) {
+        const MemoryBlock& block = m_blocks[address >> 10];
+        if (block.mirrorCount == 1) {
+            m_data[block.mirrorBase[0] | (address & 0x3FF)] = value;
+            return;
+        }
+        StoreMirrors(block, address, value);
+    }
+
+    int IsRam(uint16_t address) const { return m_blocks[address >> 10].isRam ? 1 : 0; }
+    void FillRange(uint16_t first, uint16_t last, uint8_t value);
+    std::string GetRegionLabel(uint16_t address) const;  // "RAM:" or "ROM:"
+
+    uint8_t m_data[65536];
+    MemoryBlock m_blocks[kBlockCount];
+
+private:
+    void StoreMirrors(const MemoryBlock& block, uint16_t address, uint8_t value) {
+        for (int i = 0; i < block.mirrorCount; ++i)
+            m_data[block.mirrorBase[i] | (address & 0x3FF)] = value;
+    }
+};

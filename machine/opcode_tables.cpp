@@ -1,0 +1,3 @@
+#include "machine/machine.h"
+
+void CMachine::BuildTextTables() {}
