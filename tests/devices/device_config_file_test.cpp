@@ -40,7 +40,9 @@ TEST_F(DeviceConfigFileTest, HostReadNeedsTheFirst281Bytes) {
     struct Case { std::size_t size; bool readable; };
     for (Case c : {Case{0, false}, Case{20, false}, Case{276, false}, Case{280, false},
                    Case{281, true}, Case{285, true}, Case{286, true}, Case{400, true}}) {
-        std::string path = WriteBytes("d" + std::to_string(c.size) + ".cfg", Pattern(c.size));
+        std::string name = std::to_string(c.size);  // (GCC 12 misreports "d" + to_string)
+        name += ".cfg";
+        std::string path = WriteBytes(name, Pattern(c.size));
         DeviceConfigFile record;
         EXPECT_EQ(ReadDeviceConfigForHost(path, record), c.readable) << c.size;
         if (c.readable) {
