@@ -87,4 +87,44 @@ private:
     void BuildTimingTable();   // m_timing (timing_table.cpp)
 
     // --- execution internals (execute.cpp, interrupts.cpp) below this line ---
+
+    // The instruction itself; Step and Execute both expand it in place so that
+    // the per-instruction path is one function with one 256-way switch.
+    [[gnu::always_inline]] inline int ExecuteInline(uint8_t opcode, uint8_t byte2, uint8_t byte3);
+
+    // Registers by their 3-bit opcode field (B C D E H L M A), by shifts and
+    // masks on the pairs, so nothing depends on the host's byte order.
+    template <int r> uint8_t GetReg() const;
+    template <int r> void SetReg(uint8_t value);
+    template <int op> void Alu(uint8_t operand);  // op: ADD ADC SUB SBB ANA XRA ORA CMP
+    template <int r> void Inr();
+    template <int r> void Dcr();
+    template <int cc> bool Condition() const;     // cc: NZ Z NC C PO PE P M
+    // Stack: high byte at SP - 1, low byte at SP - 2, through the CPU's stores.
+    void Push(uint16_t value) {
+        m_SP = static_cast<uint16_t>(m_SP - 1);
+        m_memory.WriteByte(m_SP, static_cast<uint8_t>(value >> 8));
+        m_SP = static_cast<uint16_t>(m_SP - 1);
+        m_memory.WriteByte(m_SP, static_cast<uint8_t>(value));
+    }
+    uint16_t Pop() {
+        const uint8_t low = m_memory.ReadByte(m_SP);
+        const uint8_t high = m_memory.ReadByte(static_cast<uint16_t>(m_SP + 1));
+        m_SP = static_cast<uint16_t>(m_SP + 2);
+        return static_cast<uint16_t>(high << 8 | low);
+    }
+    void Daa();
+
+    // IN and OUT through the port maps (port_io.cpp).
+    void PortIn(uint8_t port);
+    void PortOut(uint8_t port);
+    // RIM and SIM (interrupts.cpp).
+    uint8_t ReadInterruptMask() const;
+    void SetInterruptMask(uint8_t value);
+
+    // End-of-instruction work when some interrupt line is not idle: the
+    // hold-time countdown and the acceptance of at most one interrupt
+    // (interrupts.cpp). t is the instruction's T-states.
+    [[gnu::noinline]] void ServiceInterrupts(uint8_t opcode, uint32_t t);
+    void AcceptVector(uint16_t returnAddress, uint16_t vector);
 };
