@@ -9,6 +9,11 @@
 // GUI thread only.
 void ShowMessageBox(const QString& text);
 
-// Tests install a recorder: while set, boxes are recorded and never shown.
+// From any thread: posts the box to the GUI thread and returns at once, so a
+// worker never waits for the user (or for the GUI thread).
+void PostMessageBox(const QString& text);
+
+// Tests install a recorder: while set, boxes are recorded and never shown. The
+// recorder runs on the GUI thread, also for posted boxes.
 using MessageBoxHook = std::function<void(const QString& text)>;
 void SetMessageBoxHook(MessageBoxHook hook);
