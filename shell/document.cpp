@@ -1,0 +1,250 @@
+#include "shell/document.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSlider>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "devices/device_tables.h"
+#include "machine/number_text.h"
+#include "platform/message_box.h"
+#include "platform/parallel_port.h"
+#include "shell/command_ids.h"
+#include "shell/wait_dlg.h"
+
+namespace {
+std::atomic<int> g_newDocumentCount{0};
+}
+
+COrvelDoc::COrvelDoc() : m_speedDlg(nullptr), m_breakPointsDlg(nullptr) {
+    std::memset(m_breakpointState, BP_NONE, sizeof m_breakpointState);
+    std::memset(m_hitCount, 0, sizeof m_hitCount);
+    m_speedDlg.m_slider->setValue(16000);
+
+    m_colors.crBackground = 0;
+    m_colors.crText = 0x000000;
+    m_colors.crHighlight = 0xFFFFFF;
+    m_colors.crRomText = 0x464646;
+    m_colors.crCursorBack = 0xC00000;
+    m_colors.crCursorText = 0x50C8C8;
+    m_colors.crInactiveCursorBack = 0x969696;
+    m_colors.crInactiveCursorText = 0x000000;
+    m_colors.crBreakpointBack = 0x0000C0;
+    m_colors.crBreakpointText = 0x50C8C8;
+    m_colors.crDisabledBack = 0x7A7A7A;
+    m_colors.crDisabledText = 0x000000;
+
+    MapCommand(ID_RUN, [this] { OnRun(); }, [this](CommandUi& ui) { OnUpdateRun(ui); });
+    MapCommand(ID_TRACE_INTO, [this] { OnTraceInto(); });
+    MapCommand(ID_GO_TO_CURSOR, [this] { OnGoToCursor(); });
+    MapCommand(ID_PROGRAM_RESET, [this] { OnProgramReset(); });
+    MapCommand(ID_VIEW_BREAKPOINTS_DIALOG, [this] { OnBreakpointsDialog(); },
+               [this](CommandUi& ui) { OnUpdateBreakpointsDialog(ui); });
+    MapCommand(ID_EMULATION_SPEED, [this] { OnEmulationSpeed(); },
+               [this](CommandUi& ui) { OnUpdateEmulationSpeed(ui); });
+    MapCommand(ID_COPY_BINARY_TO_LPT, [this] { OnCopyBinaryToLpt(); });
+}
+
+COrvelDoc::~COrvelDoc() {
+    // OnCloseDocument has normally ended the worker; never free the machine
+    // under one that is still stepping it.
+    m_bRunRequested.store(0);
+    WaitForWorker();
+}
+
+bool COrvelDoc::OnNewDocument() {
+    SetTitle(QStringLiteral("Machine%1").arg(++g_newDocumentCount));
+    return true;
+}
+
+bool COrvelDoc::LoadImage(QIODevice& file) {
+    // Read until the end of the file, not its reported length: devices and
+    // pipes report none.
+    std::vector<char> image(kMemoryImageMaxLoad);
+    qint64 loaded = 0;
+    while (loaded < kMemoryImageMaxLoad) {
+        const qint64 got = file.read(image.data() + loaded, kMemoryImageMaxLoad - loaded);
+        if (got < 0) return false;
+        if (got == 0) break;
+        loaded += got;
+    }
+    MachineLock lock = LockMachine();
+    for (qint64 i = 0; i < loaded; ++i)
+        m_machine.m_memory.PokeByte(static_cast<uint16_t>(i), static_cast<uint8_t>(image[i]));
+    return true;
+}
+
+bool COrvelDoc::SaveImage(QIODevice& file) {
+    char image[kMemoryImageSaveSize];
+    {
+        MachineLock lock = LockMachine();
+        for (int i = 0; i < kMemoryImageSaveSize; ++i)
+            image[i] = static_cast<char>(m_machine.m_memory.ReadByte(static_cast<uint16_t>(i)));
+    }
+    return file.write(image, kMemoryImageSaveSize) == kMemoryImageSaveSize;
+}
+
+bool COrvelDoc::OnOpenDocument(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowMessageBox(QStringLiteral("Cannot open %1.\n%2").arg(QFileInfo(path).fileName(), file.errorString()));
+        return false;
+    }
+    if (!LoadImage(file)) {
+        ShowMessageBox(QStringLiteral("Cannot read %1.\n%2").arg(QFileInfo(path).fileName(), file.errorString()));
+        return false;
+    }
+    SetPathName(path);
+    return true;
+}
+
+bool COrvelDoc::OnSaveDocument(const QString& path) {
+    // Written beside the target and renamed over it: a failed save leaves the
+    // old file whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !SaveImage(file) || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        ShowMessageBox(QStringLiteral("Cannot save %1.\n%2").arg(QFileInfo(path).fileName(), reason));
+        return false;
+    }
+    SetPathName(path);
+    return true;
+}
+
+void COrvelDoc::OnCloseDocument() {
+    m_bRunRequested.store(0);
+    WaitForWorker();
+}
+
+void COrvelDoc::RefreshBreakpointList() {
+    struct Row {
+        uint16_t address;
+        uint8_t state;
+        uint32_t hits;
+    };
+    std::vector<Row> rows;
+    {
+        MachineLock lock = LockMachine();
+        for (int address = 0; address < 65536; ++address)
+            if (m_breakpointState[address] != BP_NONE)
+                rows.push_back({static_cast<uint16_t>(address), m_breakpointState[address], m_hitCount[address]});
+    }
+    CBreakPointsCtrl* list = m_breakPointsDlg.m_list;
+    list->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const Row& row : rows) {
+        auto* item = new QTreeWidgetItem;
+        item->setText(0, QString::fromStdString(FormatHex4(row.address)));
+        item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
+        item->setText(1, row.state == BP_ACTIVE ? QStringLiteral("Active") : QStringLiteral("Disabled"));
+        // The 32-bit count read as signed: 2^31 and above show negative.
+        item->setText(2, QString::number(static_cast<int32_t>(row.hits)));
+        items.append(item);
+    }
+    list->addTopLevelItems(items);
+}
+
+void COrvelDoc::OnCopyBinaryToLpt() {
+    unsigned char image[kMemoryImageSaveSize];
+    {
+        MachineLock lock = LockMachine();
+        for (int i = 0; i < kMemoryImageSaveSize; ++i) image[i] = m_machine.m_memory.ReadByte(static_cast<uint16_t>(i));
+    }
+    auto wait = std::make_unique<CWaitDlg>(nullptr);
+    // Let the window appear; no input is handled until the copy ends.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    QString failure;
+    CParallelPort port;
+    if (port.Open()) {
+        for (int i = 0; i < kMemoryImageSaveSize; ++i) {
+            if (!port.WriteByte(image[i])) {
+                failure = QString::fromStdString(port.LastError());
+                break;
+            }
+        }
+    }
+    port.Close();
+    wait->hide();
+    wait.reset();
+    if (!failure.isEmpty())
+        ShowMessageBox(QStringLiteral("An error occurred while writing to %1.\n%2").arg(kParallelPortName, failure));
+}
+
+void COrvelDoc::RaiseFollowPcAndUpdate() {
+    m_bFollowPc.store(1);
+    UpdateAllViews();
+    m_bFollowPc.store(0);
+}
+
+void COrvelDoc::OnUpdateRun(CommandUi& ui) { ui.checked = m_bRunRequested.load() == 1; }
+
+void COrvelDoc::OnTraceInto() {
+    {
+        MachineLock lock = LockMachine();
+        m_stepResult = m_machine.Step();
+    }
+    RaiseFollowPcAndUpdate();
+}
+
+void COrvelDoc::OnGoToCursor() {
+    {
+        MachineLock lock = LockMachine();
+        m_machine.m_PC = m_cursorAddress;
+    }
+    RaiseFollowPcAndUpdate();
+}
+
+void COrvelDoc::OnProgramReset() {
+    // The worker steps nothing while m_bResetting is raised; the lock keeps the
+    // reset and the devices' gReset from overlapping a step.
+    m_bResetting.store(1);
+    {
+        MachineLock lock = LockMachine();
+        m_machine.Reset();
+        for (int i = 0; i < kDeviceSlotCount; ++i) {
+            if (DeviceTable[i].loaded.load() != 1) continue;
+            if (GResetProc reset = DeviceTable[i].gReset.load()) reset();
+        }
+        m_resetCount.fetch_add(1);
+        RaiseFollowPcAndUpdate();
+    }
+    m_bResetting.store(0);
+}
+
+namespace {
+void ToggleDialog(QDialog& dialog, const QString& caption, DocumentBase& doc) {
+    if (dialog.isVisible()) {
+        dialog.hide();
+    } else {
+        dialog.showNormal();
+    }
+    // The keyboard focus stays with the document's first view.
+    if (!doc.Views().empty()) {
+        if (QWidget* view = doc.Views().front()->ViewWidget()) {
+            view->activateWindow();
+            view->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    dialog.setWindowTitle(caption);
+}
+}  // namespace
+
+void COrvelDoc::OnBreakpointsDialog() {
+    ToggleDialog(m_breakPointsDlg, GetTitle() + QStringLiteral(" BreakPoints"), *this);
+}
+
+void COrvelDoc::OnUpdateBreakpointsDialog(CommandUi& ui) { ui.checked = m_breakPointsDlg.isVisible(); }
+
+void COrvelDoc::OnEmulationSpeed() {
+    ToggleDialog(m_speedDlg, GetTitle() + QStringLiteral(" Emulation Speed"), *this);
+}
+
+void COrvelDoc::OnUpdateEmulationSpeed(CommandUi& ui) { ui.checked = m_speedDlg.isVisible(); }

@@ -1,0 +1,98 @@
+// COrvelDoc: one open document is one emulated 8085 with its memory, its
+// breakpoint and hit-count tables, the colours its views draw with, the flags
+// that run control and the views share, its speed and breakpoint-list dialogs,
+// and the worker thread that runs it.
+//
+// Threads: everything here runs on the GUI thread but the run worker
+// (RunThreadProc). While a run may be going on, the GUI thread touches the
+// machine, m_breakpointState and m_hitCount only under LockMachine(). Never call
+// OnRun, OnCloseDocument or WaitForWorker while holding that lock.
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+#include "machine/machine.h"
+#include "platform/command_target.h"
+#include "platform/document_base.h"
+#include "shell/breakpoints_dlg.h"
+#include "shell/color_scheme.h"
+#include "shell/machine_lock.h"
+#include "shell/speed_dlg.h"
+
+class QIODevice;
+
+enum BreakpointState : uint8_t { BP_NONE = 0, BP_ACTIVE = 1, BP_DISABLED = 2 };
+
+inline constexpr int kMemoryImageMaxLoad = 65536;
+inline constexpr int kMemoryImageSaveSize = 8192;
+
+class COrvelDoc : public DocumentBase, public CommandTarget {
+    Q_OBJECT
+public:
+    COrvelDoc();
+    ~COrvelDoc() override;
+
+    // File New: the next title of Machine1, Machine2...
+    bool OnNewDocument();
+    // File Open and Save: the memory image. On failure a message names the file
+    // and false is returned; a failed save leaves the old file as it was.
+    bool OnOpenDocument(const QString& path);
+    bool OnSaveDocument(const QString& path);
+    // Reading and writing the image itself (no messages).
+    bool LoadImage(QIODevice& file);
+    bool SaveImage(QIODevice& file);
+    // Ends the run worker; the caller then deletes the document.
+    void OnCloseDocument();
+
+    void RefreshBreakpointList();
+    void OnCopyBinaryToLpt();
+
+    // Run control.
+    void OnRun();
+    void OnUpdateRun(CommandUi& ui);
+    void OnTraceInto();
+    void OnGoToCursor();
+    void OnProgramReset();
+    void OnBreakpointsDialog();
+    void OnUpdateBreakpointsDialog(CommandUi& ui);
+    void OnEmulationSpeed();
+    void OnUpdateEmulationSpeed(CommandUi& ui);
+
+    [[nodiscard]] MachineLock LockMachine() { return MachineLock(m_gate); }
+    // Joins the worker, if one was started. GUI thread.
+    void WaitForWorker();
+    // The most workers that ever ran this document's machine at once.
+    int PeakWorkerCount() const { return m_peakWorkers.load(); }
+
+    // Tests make the next worker start fail as a thread that cannot be made.
+    static void SetFailWorkerStartForTests(bool fail);
+
+    CMachine m_machine;
+    uint32_t m_hitCount[65536];
+    uint8_t m_breakpointState[65536];  // BreakpointState values
+    ColorScheme m_colors;
+    std::atomic<int32_t> m_bAtBreakpoint{0};
+    uint16_t m_cursorAddress = 0;
+    std::atomic<int32_t> m_bRunning{0};
+    int32_t m_stepResult = 0;
+    std::atomic<int32_t> m_bFollowPc{0};
+    std::atomic<int32_t> m_bRunRequested{0};
+    CSpeedDlg m_speedDlg;
+    CBreakPointsDlg m_breakPointsDlg;
+    std::atomic<int32_t> m_bResetting{0};
+
+private:
+    void RunThreadProc();
+    void OnWorkerStoppedAtBreakpoint();
+    void RaiseFollowPcAndUpdate();
+
+    MachineGate m_gate;
+    std::thread m_worker;
+    std::atomic<uint32_t> m_resetCount{0};  // Program resets so far; the worker re-tests PC after one
+    std::atomic<int> m_liveWorkers{0};
+    std::atomic<int> m_peakWorkers{0};
+};

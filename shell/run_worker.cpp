@@ -1,0 +1,125 @@
+// Run control: the Run command and the worker thread that steps a document's
+// machine until Run is pressed again, an active breakpoint is reached or the
+// document closes.
+#include <QMetaObject>
+
+#include <system_error>
+
+#include "platform/message_box.h"
+#include "platform/sleep.h"
+#include "shell/document.h"
+
+namespace {
+// A batch of steps made under one hold of the machine gate. Small enough that a
+// GUI edit waits well under a millisecond, large enough that the lock costs
+// nothing per instruction.
+constexpr uint32_t kBatchTicks = 20000;
+constexpr int kBatchSteps = 5000;  // bounds a batch even if no T-states pass
+
+std::atomic<bool> g_failWorkerStart{false};
+}  // namespace
+
+void COrvelDoc::SetFailWorkerStartForTests(bool fail) { g_failWorkerStart.store(fail); }
+
+void COrvelDoc::WaitForWorker() {
+    if (m_worker.joinable()) m_worker.join();
+}
+
+void COrvelDoc::OnRun() {
+    if (m_bRunRequested.load() == 0) {
+        // A worker still finishing its last pass after a stop request is joined
+        // first: never two workers on one machine.
+        WaitForWorker();
+        m_bRunRequested.store(1);
+        try {
+            if (g_failWorkerStart.load())
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            m_worker = std::thread([this] { RunThreadProc(); });
+        } catch (const std::system_error& error) {
+            m_bRunRequested.store(0);
+            ShowMessageBox(QStringLiteral("The program cannot be run: no thread could be started.\n%1")
+                               .arg(QString::fromLocal8Bit(error.what())));
+        }
+        return;
+    }
+    // Stop: the worker ends after the pass it is in; wait for it so the views
+    // and the list show the machine as it stopped.
+    m_bRunRequested.store(0);
+    WaitForWorker();
+    UpdateAllViews();
+    RefreshBreakpointList();
+}
+
+void COrvelDoc::OnWorkerStoppedAtBreakpoint() {
+    // Posted by the worker; runs on the GUI thread. List first, then the views
+    // with m_bAtBreakpoint raised.
+    RefreshBreakpointList();
+    m_bAtBreakpoint.store(1);
+    UpdateAllViews();
+    m_bAtBreakpoint.store(0);
+}
+
+void COrvelDoc::RunThreadProc() {
+    const int live = m_liveWorkers.fetch_add(1) + 1;
+    for (int peak = m_peakWorkers.load(); live > peak && !m_peakWorkers.compare_exchange_weak(peak, live);) {
+    }
+    m_bRunning.store(1);
+
+    m_gate.LockForRun();
+    uint32_t pauseMark = m_machine.m_ticks;
+    uint32_t resetsSeen = m_resetCount.load();
+    m_gate.UnlockForRun();
+
+    bool running = true;
+    while (running) {
+        bool pause = false;
+        bool atBreakpoint = false;
+        bool resetting = false;
+
+        m_gate.LockForRun();
+        const uint32_t batchStart = m_machine.m_ticks;
+        for (int steps = 0;; ++steps) {
+            if (m_bResetting.load(std::memory_order_relaxed)) {
+                resetting = true;
+                break;
+            }
+            // After a Program reset the new PC is tested before anything runs
+            // there, so an active breakpoint at 0 stops the run at once.
+            const uint32_t resets = m_resetCount.load(std::memory_order_relaxed);
+            if (resets != resetsSeen) resetsSeen = resets;
+            else m_machine.Step();
+
+            const uint16_t pc = m_machine.m_PC;
+            const uint8_t state = m_breakpointState[pc];
+            if (state != BP_NONE) {
+                ++m_hitCount[pc];
+                if (state == BP_ACTIVE) {
+                    m_bRunRequested.store(0, std::memory_order_relaxed);
+                    atBreakpoint = true;
+                }
+            }
+            const uint32_t ticks = m_machine.m_ticks;
+            if (!m_speedDlg.m_bNoDelay.load(std::memory_order_relaxed) &&
+                ticks - pauseMark > static_cast<uint32_t>(m_speedDlg.m_delay.load(std::memory_order_relaxed))) {
+                pause = true;
+                pauseMark = ticks;
+            }
+            if (pause || atBreakpoint || !m_bRunRequested.load(std::memory_order_relaxed)) break;
+            if (ticks - batchStart > kBatchTicks || steps >= kBatchSteps) break;
+        }
+        m_gate.UnlockForRun();
+
+        if (atBreakpoint)
+            QMetaObject::invokeMethod(this, [this] { OnWorkerStoppedAtBreakpoint(); }, Qt::QueuedConnection);
+        if (pause) SleepMs(1);
+        if (resetting) {
+            while (m_bResetting.load() && m_bRunRequested.load()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        running = m_bRunRequested.load(std::memory_order_relaxed) == 1;
+        // Let a waiting GUI edit in before the next batch.
+        while (running && m_gate.HasWaiters()) std::this_thread::yield();
+    }
+
+    m_bRunning.store(0);
+    m_liveWorkers.fetch_sub(1);
+}
