@@ -1,0 +1,265 @@
+#include "devices/device_host.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#include "devices/device_tables.h"
+#include "platform/exe_directory.h"
+#include "platform/message_box.h"
+#include "platform/shared_library.h"
+
+namespace {
+constexpr const char* kEntryPointNames[] = ORVEL_ENTRY_POINT_NAMES;
+constexpr int kEntryPointCount = 8;
+static_assert(std::size(kEntryPointNames) == kEntryPointCount);
+
+// The libraries behind DeviceTable[i].module, and the real file name of each
+// slot (DeviceSlot::path has no extension; on Linux its case matters).
+SharedLibrary g_library[kDeviceSlotCount];
+std::string g_fileName[kDeviceSlotCount];
+
+bool ValidSlot(int slot) { return slot >= 0 && slot < kDeviceSlotCount; }
+
+bool EndsWithD85IgnoringCase(const std::string& name) {
+    if (name.size() <= 4) return false;
+    std::string tail = name.substr(name.size() - 4);
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".d85";
+}
+
+std::string ConfigPath(int slot) { return DeviceTable[slot].path + ".cfg"; }
+std::string LibraryPath(int slot) {
+    const std::string& file = g_fileName[slot];
+    return DeviceTable[slot].path + (file.size() > 4 ? file.substr(file.size() - 4) : std::string(".d85"));
+}
+
+void ClearEntryPoints(DeviceSlot& s) {
+    s.gWrite.store(nullptr);
+    s.gRead.store(nullptr);
+    s.gConfigure.store(nullptr);
+    s.gShowWindow.store(nullptr);
+    s.gHideWindow.store(nullptr);
+    s.gInitializeIRQ.store(nullptr);
+    s.gReset.store(nullptr);
+    s.gDialogMessage.store(nullptr);
+}
+
+// Both run with DeviceRoutingLock held exclusively.
+void UnassignLocked(int slot) {
+    for (int p = 0; p < kPortCount; ++p) {
+        int32_t expected = slot;
+        InPortMap[p].compare_exchange_strong(expected, -1);
+        expected = slot;
+        OutPortMap[p].compare_exchange_strong(expected, -1);
+    }
+}
+void RouteLocked(int slot, const DeviceConfigFile& record) {
+    for (int p = 0; p < kPortCount; ++p) {
+        if (record.PortFlags[p] & kPortFlagIn) InPortMap[p].store(slot);
+        if (record.PortFlags[p] & kPortFlagOut) OutPortMap[p].store(slot);
+    }
+}
+
+// Routes from the file, optionally dropping the old routes first, in one
+// step for the machine's IN and OUT.
+void Route(int slot, bool dropOldRoutes) {
+    DeviceConfigFile record;
+    const bool readable = ReadDeviceConfigForHost(ConfigPath(slot), record);
+    std::unique_lock lock(DeviceRoutingLock);
+    if (dropOldRoutes) UnassignLocked(slot);
+    if (readable) RouteLocked(slot, record);
+}
+
+void TellLoadFailure(int slot, const char* what, const std::string& error) {
+    ShowMessageBox(QString("%1 %2:\n%3")
+                       .arg(QString::fromStdString(g_fileName[slot]), what, QString::fromStdString(error)));
+}
+
+// Opens the slot's library and binds the first `count` entry points; on any
+// failure closes it again and tells the user.
+bool OpenAndBind(int slot, int count, void** addresses) {
+    std::string error;
+    SharedLibrary& library = g_library[slot];
+    if (!library.Open(LibraryPath(slot), &error)) {
+        TellLoadFailure(slot, "could not be loaded", error);
+        return false;
+    }
+    if (!library.BindAll(kEntryPointNames, count, addresses, &error)) {
+        std::string ignored;
+        library.Close(&ignored);
+        TellLoadFailure(slot, "is not a device plug-in", error);
+        return false;
+    }
+    DeviceTable[slot].module = library.Handle();
+    return true;
+}
+
+bool Unload(int slot, bool tellFailure) {
+    DeviceSlot& s = DeviceTable[slot];
+    {
+        // No IN or OUT is inside the library once this lock is ours, and none
+        // finds a route to it afterwards.
+        std::unique_lock lock(DeviceRoutingLock);
+        s.loaded.store(0);
+        UnassignLocked(slot);
+        ClearEntryPoints(s);
+    }
+    s.module = nullptr;
+    std::string error;
+    if (g_library[slot].Close(&error)) return true;
+    if (tellFailure) ShowMessageBox("unload error");
+    return false;
+}
+}  // namespace
+
+std::string DevicesFolder() { return ExeDirectory + "/Devices/"; }
+
+std::string PortsText(const DeviceConfigFile& record) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (int p = 0; p < kPortCount; ++p) {
+        if (record.PortFlags[p] == 0) continue;
+        if (p >= 16) text += kHex[p >> 4];
+        text += kHex[p & 15];
+        text += "h,";
+    }
+    if (!text.empty()) text.pop_back();
+    return text;
+}
+
+std::string InterruptsText(const DeviceConfigFile& record) {
+    static const char* const kLines[] = {"TRAP,", "RST7.5,", "RST6.5,", "RST5.5,", "INTR,"};
+    std::string text;
+    for (int i = 0; i < 5; ++i)
+        if (record.InterruptUse[i] == 1) text += kLines[i];
+    if (!text.empty()) text.pop_back();
+    return text.empty() ? "-" : text;
+}
+
+std::vector<DeviceListRow> ListDevices() {
+    const std::string folder = DevicesFolder();
+    std::vector<std::string> files;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        std::string name = it->path().filename().string();
+        if (EndsWithD85IgnoringCase(name)) files.push_back(std::move(name));
+    }
+    // The same order on every refresh: rows and slots pair by position.
+    std::sort(files.begin(), files.end());
+
+    std::vector<DeviceListRow> rows;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        DeviceListRow row;
+        row.fileName = files[i];
+        const std::string title = files[i].substr(0, files[i].size() - 4);
+        if (i >= static_cast<std::size_t>(kDeviceSlotCount)) {
+            // No slot for it: shown, never loadable.
+            row.hasSlot = false;
+            row.name = files[i];
+            row.status = "No slot";
+            row.ports = row.irqs = "-";
+            rows.push_back(std::move(row));
+            continue;
+        }
+        const int slot = static_cast<int>(i);
+        DeviceTable[slot].path = folder + title;
+        g_fileName[slot] = files[i];
+        row.status = DeviceTable[slot].loaded.load() == 1 ? "Loaded" : "Waiting";
+        DeviceConfigFile record;
+        if (ReadDeviceConfigForHost(ConfigPath(slot), record)) {
+            std::string name = DeviceTitleText(record);
+            name.erase(name.find_last_not_of(' ') + 1);
+            row.name = name;
+            row.ports = PortsText(record);
+            row.irqs = InterruptsText(record);
+        } else {
+            row.name = files[i];
+            row.ports = row.irqs = "-";
+        }
+        rows.push_back(std::move(row));
+    }
+    // Slots left without a file can no longer be loaded or configured.
+    for (std::size_t i = files.size(); i < static_cast<std::size_t>(kDeviceSlotCount); ++i) {
+        if (DeviceTable[i].loaded.load() != 0) continue;
+        DeviceTable[i].path.clear();
+        g_fileName[i].clear();
+    }
+    return rows;
+}
+
+bool LoadDevice(int slot) {
+    if (!ValidSlot(slot) || DeviceTable[slot].loaded.load() != 0 || g_fileName[slot].empty()) return false;
+    void* entry[kEntryPointCount] = {};
+    if (!OpenAndBind(slot, kEntryPointCount, entry)) return false;
+
+    DeviceSlot& s = DeviceTable[slot];
+    s.gWrite.store(reinterpret_cast<GWriteProc>(entry[0]));
+    s.gRead.store(reinterpret_cast<GReadProc>(entry[1]));
+    s.gConfigure.store(reinterpret_cast<GConfigureProc>(entry[2]));
+    s.gShowWindow.store(reinterpret_cast<GShowWindowProc>(entry[3]));
+    s.gHideWindow.store(reinterpret_cast<GHideWindowProc>(entry[4]));
+    s.gInitializeIRQ.store(reinterpret_cast<GInitializeIRQProc>(entry[5]));
+    s.gReset.store(reinterpret_cast<GResetProc>(entry[6]));
+    s.gDialogMessage.store(reinterpret_cast<GDialogMessageProc>(entry[7]));
+
+    s.gShowWindow.load()();
+    s.gInitializeIRQ.load()(InterruptLines);
+    s.loaded.store(1);
+    Route(slot, false);
+    return true;
+}
+
+bool UnloadDevice(int slot) {
+    if (!ValidSlot(slot) || DeviceTable[slot].loaded.load() != 1) return false;
+    return Unload(slot, true);
+}
+
+void ShowDevice(int slot) {
+    if (!ValidSlot(slot) || DeviceTable[slot].loaded.load() != 1) return;
+    if (GShowWindowProc show = DeviceTable[slot].gShowWindow.load()) show();
+}
+
+void ConfigureDevice(int slot) {
+    if (!ValidSlot(slot)) return;
+    DeviceSlot& s = DeviceTable[slot];
+    const int32_t state = s.loaded.load();
+    if (state == 1) {
+        if (GConfigureProc configure = s.gConfigure.load()) configure();
+        Route(slot, true);
+        return;
+    }
+    if (state != 0 || g_fileName[slot].empty()) return;  // already being configured
+
+    // The short load: gWrite, gRead and gConfigure must be there, but only
+    // gConfigure is called, and the slot never looks loaded.
+    void* entry[3] = {};
+    if (!OpenAndBind(slot, 3, entry)) return;
+    s.loaded.store(kSlotConfiguring);
+    reinterpret_cast<GConfigureProc>(entry[2])();
+    s.loaded.store(0);
+    s.module = nullptr;
+    std::string ignored;
+    g_library[slot].Close(&ignored);
+}
+
+void LoadDeviceConfig(int slot) {
+    if (ValidSlot(slot)) Route(slot, false);
+}
+
+void UnassignDevice(int slot) {
+    if (!ValidSlot(slot)) return;
+    std::unique_lock lock(DeviceRoutingLock);
+    UnassignLocked(slot);
+}
+
+void UnloadAllDevices() {
+    for (int slot = 0; slot < kDeviceSlotCount; ++slot)
+        if (DeviceTable[slot].loaded.load() == 1) Unload(slot, false);
+}
