@@ -7,7 +7,18 @@ CMemory::CMemory(int romBlocks) {
         m_blocks[b].mirrorBase[0] = b * 1024;
         m_blocks[b].isRam = b < romBlocks ? 0 : 1;
     }
+    for (int b = 0; b < kBlockCount; ++b) {
+        const MemoryBlock& block = m_blocks[b];
+        if (block.isRam && block.mirrorCount == 1 && block.mirrorBase[0] == b * 1024)
+            m_plainRamBlocks |= uint64_t{1} << b;
+    }
     FillRange(0x0000, 0xFFFF, 0);
+}
+
+void CMemory::WriteMapped(uint16_t address, uint8_t value) {
+    const MemoryBlock& block = m_blocks[address >> 10];
+    if (!block.isRam) return;
+    StoreMirrors(block, address, value);
 }
 
 void CMemory::FillRange(uint16_t first, uint16_t last, uint8_t value) {

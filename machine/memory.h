@@ -24,15 +24,14 @@ public:
 
     uint8_t ReadByte(uint16_t address) const { return m_data[address]; }
 
-    // The CPU's store: dropped silently in a ROM block.
+    // The CPU's store: dropped silently in a ROM block. A RAM block with its
+    // one copy in place (every RAM block of the fixed map) takes one bit test.
     void WriteByte(uint16_t address, uint8_t value) {
-        const MemoryBlock& block = m_blocks[address >> 10];
-        if (!block.isRam) return;
-        if (block.mirrorCount == 1) {
-            m_data[block.mirrorBase[0] | (address & 0x3FF)] = value;
+        if ((m_plainRamBlocks >> (address >> 10)) & 1) {
+            m_data[address] = value;
             return;
         }
-        StoreMirrors(block, address, value);
+        WriteMapped(address, value);
     }
 
     // The loader's and editors' store: reaches ROM too.
@@ -53,6 +52,14 @@ public:
     MemoryBlock m_blocks[kBlockCount];
 
 private:
+    // The general store through the block map, for blocks outside
+    // m_plainRamBlocks (ROM, or a block with mirrors).
+    void WriteMapped(uint16_t address, uint8_t value);
+
+    // Bit b: block b is RAM with one copy at b * 1024. Set at construction;
+    // the map never changes afterwards.
+    uint64_t m_plainRamBlocks = 0;
+
     void StoreMirrors(const MemoryBlock& block, uint16_t address, uint8_t value) {
         for (int i = 0; i < block.mirrorCount; ++i)
             m_data[block.mirrorBase[i] | (address & 0x3FF)] = value;
