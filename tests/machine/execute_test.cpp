@@ -287,6 +287,21 @@ TEST(Execute, ReturnsOneAfterLxiSpOnly) {
     EXPECT_EQ(machine.Step(), -1);
 }
 
+TEST(Execute, EachRestartPushesTheNextAddressAndGoesToItsVector) {
+    ResetDeviceTables();
+    for (int n = 0; n < 8; ++n) {
+        CMachine machine(0);
+        machine.m_PC = 0x2000;
+        machine.m_SP = 0x8000;
+        machine.Execute(static_cast<uint8_t>(0xC7 + 8 * n), 0x00, 0x40);
+        EXPECT_EQ(machine.m_PC, 8 * n) << "RST " << n;
+        EXPECT_EQ(machine.m_SP, 0x7FFE) << "RST " << n;
+        EXPECT_EQ(machine.m_memory.ReadByte(0x7FFE), 0x01) << "RST " << n;
+        EXPECT_EQ(machine.m_memory.ReadByte(0x7FFF), 0x20) << "RST " << n;
+        EXPECT_EQ(machine.m_lastInstrTicks, 12) << "RST " << n;
+    }
+}
+
 // A subroutine called by CALL, a taken Ccc, RST or a taken RSTV returns to the
 // instruction after the calling one.
 TEST(Execute, SubroutinesReturnAfterTheCallingInstruction) {
