@@ -3,6 +3,7 @@
 // nearest pixel.
 #pragma once
 
+#include <QFont>
 #include <QRect>
 
 inline int DialogUnitsToPixelsX(int units) { return (units * 3 + (units >= 0 ? 1 : -1)) / 2; }
@@ -13,4 +14,11 @@ inline QRect DialogRect(int left, int top, int width, int height) {
     const int x = DialogUnitsToPixelsX(left);
     const int y = DialogUnitsToPixelsY(top);
     return QRect(x, y, DialogUnitsToPixelsX(left + width) - x, DialogUnitsToPixelsY(top + height) - y);
+}
+
+// The 8-point sans-serif font the dialog layouts are measured in.
+inline QFont DialogFont() {
+    QFont font(QStringLiteral("MS Sans Serif"), 8);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
 }

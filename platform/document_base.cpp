@@ -2,10 +2,17 @@
 
 #include <QFileInfo>
 
+#include "platform/gui_thread_call.h"
+
 #include <algorithm>
 
 DocumentBase::~DocumentBase() {
     for (DocumentView* view : m_views) view->m_document = nullptr;
+}
+
+bool DocumentBase::event(QEvent* event) {
+    if (RunGuiThreadCall(event)) return true;
+    return QObject::event(event);
 }
 
 void DocumentBase::SetTitle(const QString& title) {

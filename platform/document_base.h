@@ -30,6 +30,9 @@ public:
     // GUI thread only.
     void UpdateAllViews(DocumentView* sender = nullptr);
 
+    // Runs the calls that worker threads post to the document (PostToGuiThread).
+    bool event(QEvent* event) override;
+
 signals:
     void TitleChanged(const QString& title);
 

@@ -2,9 +2,25 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QMetaObject>
+
+#include "platform/gui_thread_call.h"
 
 namespace {
+// Receives the boxes posted from other threads; lives on the GUI thread.
+class MessageBoxPoster : public QObject {
+public:
+    bool event(QEvent* event) override { return RunGuiThreadCall(event) || QObject::event(event); }
+};
+
+QObject* Poster() {
+    static QObject* poster = [] {
+        auto* object = new MessageBoxPoster;
+        object->moveToThread(QCoreApplication::instance()->thread());
+        return object;
+    }();
+    return poster;
+}
+
 MessageBoxHook& Hook() {
     static MessageBoxHook hook;
     return hook;
@@ -26,5 +42,5 @@ void ShowMessageBox(const QString& text) {
 void PostMessageBox(const QString& text) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
-    QMetaObject::invokeMethod(app, [text] { ShowMessageBox(text); }, Qt::QueuedConnection);
+    PostToGuiThread(Poster(), [text] { ShowMessageBox(text); });
 }

@@ -11,6 +11,7 @@ CBreakPointsDlg::CBreakPointsDlg(QWidget* parent)
     setObjectName(QStringLiteral("IDD_BREAKPOINTS"));
     setProperty("controlId", IDD_BREAKPOINTS);
     setWindowTitle(QStringLiteral("BreakPoints"));
+    setFont(DialogFont());
     setSizeGripEnabled(false);
     resize(DialogUnitsToPixelsX(120), DialogUnitsToPixelsY(99));
 

@@ -13,6 +13,7 @@ CInputDlg::CInputDlg(QWidget* parent)
     setObjectName(QStringLiteral("IDD_INPUT"));
     setProperty("controlId", IDD_INPUT);
     setWindowTitle(QStringLiteral("Enter value"));
+    setFont(DialogFont());
     setFixedSize(DialogUnitsToPixelsX(186), DialogUnitsToPixelsY(47));
 
     m_edit = new QLineEdit(this);

@@ -1,10 +1,11 @@
 // Run control: the Run command and the worker thread that steps a document's
 // machine until Run is pressed again, an active breakpoint is reached or the
 // document closes.
-#include <QMetaObject>
-
+#include <chrono>
 #include <system_error>
+#include <thread>
 
+#include "platform/gui_thread_call.h"
 #include "platform/message_box.h"
 #include "platform/sleep.h"
 #include "shell/document.h"
@@ -110,7 +111,7 @@ void COrvelDoc::RunThreadProc() {
         m_gate.UnlockForRun();
 
         if (atBreakpoint)
-            QMetaObject::invokeMethod(this, [this] { OnWorkerStoppedAtBreakpoint(); }, Qt::QueuedConnection);
+            PostToGuiThread(this, [this] { OnWorkerStoppedAtBreakpoint(); });
         if (pause) SleepMs(1);
         if (resetting) {
             while (m_bResetting.load() && m_bRunRequested.load()) std::this_thread::sleep_for(std::chrono::microseconds(200));

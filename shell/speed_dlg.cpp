@@ -13,6 +13,7 @@ CSpeedDlg::CSpeedDlg(QWidget* parent)
     setObjectName(QStringLiteral("IDD_SPEED"));
     setProperty("controlId", IDD_SPEED);
     setWindowTitle(QStringLiteral("Cpu Speed"));
+    setFont(DialogFont());
     setFixedSize(DialogUnitsToPixelsX(207), DialogUnitsToPixelsY(55));
 
     auto* slower = new QLabel(QStringLiteral("Slower"), this);

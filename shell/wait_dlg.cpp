@@ -9,6 +9,7 @@
 CWaitDlg::CWaitDlg(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("IDD_WAIT"));
     setProperty("controlId", IDD_WAIT);
+    setFont(DialogFont());
     setFixedSize(DialogUnitsToPixelsX(85), DialogUnitsToPixelsY(22));
 
     // The thin border that a frameless window lacks.
@@ -18,6 +19,10 @@ CWaitDlg::CWaitDlg(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::FramelessWi
 
     auto* text = new QLabel(QStringLiteral("Please Wait..."), this);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    text->setGeometry(DialogRect(17, 7, 50, 13));
+    // Where the desktop's font is wider than the layout's, the text grows
+    // rather than being cut.
+    QRect place = DialogRect(17, 7, 50, 13);
+    place.setWidth(qMin(qMax(place.width(), text->sizeHint().width()), width() - place.x()));
+    text->setGeometry(place);
     show();
 }

@@ -115,6 +115,7 @@ TEST(BreakPointsDialog, EmptyListWithItsHeadingsFillsTheDialogWhenResized) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return list->geometry() == QRect(0, 0, 400, 220); }, 2000))
         << list->geometry().width() << "x" << list->geometry().height();
     EXPECT_EQ(list->geometry(), dlg.rect());
+    QCoreApplication::processEvents();
     Grab(dlg, "breakpoints_dialog");
 
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
@@ -209,6 +210,7 @@ TEST(WaitWindow, ShowsPleaseWaitWithoutACaptionAtOnce) {
     QLabel* label = wait.findChild<QLabel*>();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "Please Wait...");
+    EXPECT_GE(label->width(), label->sizeHint().width()) << "the text is cut";
     Grab(wait, "wait_window");
 }
 
