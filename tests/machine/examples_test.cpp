@@ -1,0 +1,76 @@
+// The sample images in examples/ must be what their listings say, and must run.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+#include "devices/device_tables.h"
+#include "machine/machine.h"
+
+namespace {
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Assembles every listing line ("; addr  bytes  [label:] source") of an example
+// into a fresh machine and compares with the listed bytes and with the image.
+void CheckListingAgainstImage(const std::string& name) {
+    const std::string base = std::string(ORVEL_EXAMPLES_DIR) + "/" + name;
+    std::vector<uint8_t> image = ReadFile(base + ".bin");
+    ASSERT_FALSE(image.empty()) << base << ".bin";
+    std::ifstream asmFile(base + ".asm");
+    ASSERT_TRUE(asmFile) << base << ".asm";
+
+    static const std::regex line(R"(^;\s+([0-9A-F]{4})\s+((?:[0-9A-F]{2} )*[0-9A-F]{2})\s+(?:\w+:)?\s*([^;]+?)\s*(;.*)?$)");
+    CMachine machine(0);
+    std::string text;
+    int listed = 0;
+    while (std::getline(asmFile, text)) {
+        std::smatch m;
+        if (!std::regex_match(text, m, line)) continue;
+        const uint16_t address = static_cast<uint16_t>(std::stoul(m[1], nullptr, 16));
+        std::istringstream bytes(m[2]);
+        std::vector<uint8_t> expected;
+        for (std::string hex; bytes >> hex;) expected.push_back(static_cast<uint8_t>(std::stoul(hex, nullptr, 16)));
+        ASSERT_EQ(machine.Assemble(m[3], address), 0) << text;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(machine.m_memory.ReadByte(static_cast<uint16_t>(address + i)), expected[i]) << text;
+            ASSERT_LT(address + i, image.size()) << text;
+            EXPECT_EQ(image[address + i], expected[i]) << text;
+        }
+        ++listed;
+    }
+    EXPECT_GT(listed, 3) << name;
+}
+
+void Load(CMachine& machine, const std::string& name) {
+    std::vector<uint8_t> image = ReadFile(std::string(ORVEL_EXAMPLES_DIR) + "/" + name + ".bin");
+    for (std::size_t a = 0; a < image.size(); ++a) machine.m_memory.PokeByte(static_cast<uint16_t>(a), image[a]);
+}
+
+TEST(SampleImages, ListingsAssembleToTheirImages) {
+    CheckListingAgainstImage("basic_io_echo");
+    CheckListingAgainstImage("rst55_counter");
+}
+
+TEST(SampleImages, Rst55CounterCountsEachPulse) {
+    ResetDeviceTables();
+    CMachine machine;  // the program's own memory map: the image lies in ROM
+    Load(machine, "rst55_counter");
+    for (int i = 0; i < 20; ++i) machine.Step();
+    EXPECT_EQ(machine.m_memory.ReadByte(machine.m_PC), 0x76) << "waits on its HLT";
+    for (int pulse = 1; pulse <= 3; ++pulse) {
+        StoreInterruptWord(Rst55, 30);
+        for (int i = 0; i < 40; ++i) machine.Step();
+        EXPECT_EQ(machine.m_BC >> 8, pulse);
+        EXPECT_EQ(machine.m_memory.ReadByte(machine.m_PC), 0x76) << "back on its HLT";
+    }
+    ResetDeviceTables();
+}
+
+}  // namespace
