@@ -8,6 +8,7 @@
 CDeviceAboutDlg::CDeviceAboutDlg(const DeviceAboutInfo& info, QWidget* parent) : QDialog(parent) {
     setObjectName("aboutDialog");
     setWindowTitle(info.caption);
+    setFont(DialogFont(font()));
     setFixedSize(DluX(info.width), DluY(info.height));
 
     auto* picture = new QLabel(this);

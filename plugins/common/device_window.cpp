@@ -5,10 +5,13 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "common/dialog_units.h"
+
 CDeviceWindow::CDeviceWindow(const QString& caption, const DeviceAboutInfo& about)
     : QDialog(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_about(about) {
     setWindowTitle(caption);
+    setFont(DialogFont(font()));
     m_pMenu = new QMenu(this);
     m_pMenu->setObjectName("contextMenu");
     QAction* about_action = m_pMenu->addAction("About");
