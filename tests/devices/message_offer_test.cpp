@@ -135,12 +135,15 @@ TEST_F(MessageOffer, DigitsTypedIntoThePanelStayInThePanel) {
     qApp->installEventFilter(&table);
 
     inField->clear();
+    inField->setFocus();
     QTest::keyClicks(inField, "123");
+    QTest::keyClick(inField, Qt::Key_Tab);  // the panel's own keyboard handling
     QTest::keyClicks(&hostField, "45");
     qApp->removeEventFilter(&table);
 
     EXPECT_EQ(inField->text(), "123");
     EXPECT_EQ(DeviceTable[0].gRead.load()(0x20), 123);
+    EXPECT_EQ(panel->focusWidget()->objectName(), "trapButton");
     EXPECT_EQ(table.taken, "45");
     EXPECT_EQ(hostField.text(), "");
 }

@@ -174,6 +174,13 @@ TEST_F(BasicIoPanelTest, EscHidesAndShowingAgainKeepsTheFields) {
 
     DeviceTable[0].gHideWindow.load()();
     EXPECT_FALSE(m_panel->isVisible());
+
+    // The close box hides it too; the window and its values stay.
+    DeviceTable[0].gShowWindow.load()();
+    EXPECT_TRUE(m_panel->close());
+    EXPECT_FALSE(m_panel->isVisible());
+    ASSERT_EQ(Panel(), m_panel);
+    EXPECT_EQ(In(), 77);
 }
 
 TEST_F(BasicIoPanelTest, AboutBoxFromTheContextMenuLeavesThePanelAsItWas) {
