@@ -1,6 +1,7 @@
 // Run control: the Run command and the worker thread that steps a document's
 // machine until Run is pressed again, an active breakpoint is reached or the
 // document closes.
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 #include <thread>
@@ -14,8 +15,9 @@ namespace {
 // A batch of steps made under one hold of the machine gate. Small enough that a
 // GUI edit waits well under a millisecond, large enough that the lock costs
 // nothing per instruction.
+// Every instruction takes at least 4 T-states, so this bounds a batch to
+// 5000 instructions.
 constexpr uint32_t kBatchTicks = 20000;
-constexpr int kBatchSteps = 5000;  // bounds a batch even if no T-states pass
 
 std::atomic<bool> g_failWorkerStart{false};
 }  // namespace
@@ -78,35 +80,49 @@ void COrvelDoc::RunThreadProc() {
         bool resetting = false;
 
         m_gate.LockForRun();
-        const uint32_t batchStart = m_machine.m_ticks;
-        for (int steps = 0;; ++steps) {
-            if (m_bResetting.load(std::memory_order_relaxed)) {
-                resetting = true;
-                break;
-            }
-            // After a Program reset the new PC is tested before anything runs
-            // there, so an active breakpoint at 0 stops the run at once.
+        // Read once a batch: a Program reset waits for the gate anyway, and a
+        // new speed takes effect within a batch.
+        const bool paced = m_speedDlg.m_bNoDelay.load(std::memory_order_relaxed) == 0;
+        const uint32_t delay = static_cast<uint32_t>(m_speedDlg.m_delay.load(std::memory_order_relaxed));
+        resetting = m_bResetting.load(std::memory_order_relaxed) != 0;
+        // After a Program reset the new PC is tested before anything runs
+        // there, so an active breakpoint at 0 stops the run at once.
+        bool stepFirst = true;
+        if (!resetting) {
             const uint32_t resets = m_resetCount.load(std::memory_order_relaxed);
-            if (resets != resetsSeen) resetsSeen = resets;
-            else m_machine.Step();
+            stepFirst = resets == resetsSeen;
+            resetsSeen = resets;
+        }
+        const uint32_t batchStart = m_machine.m_ticks;
+        // One comparison a pass ends the batch both at its T-state budget and
+        // at the first instruction that takes the T-states since the last pause
+        // above the delay; whether that was a pause is decided after the loop.
+        uint32_t limit = kBatchTicks;
+        if (paced) {
+            const uint32_t sinceMark = batchStart - pauseMark;
+            limit = sinceMark > delay ? 0 : std::min(limit, delay - sinceMark);
+        }
+        while (!resetting) {
+            if (stepFirst) m_machine.Step();
+            stepFirst = true;
 
             const uint16_t pc = m_machine.m_PC;
             const uint8_t state = m_breakpointState[pc];
-            if (state != BP_NONE) {
+            if (state != BP_NONE) [[unlikely]] {
                 ++m_hitCount[pc];
                 if (state == BP_ACTIVE) {
                     m_bRunRequested.store(0, std::memory_order_relaxed);
                     atBreakpoint = true;
+                    break;
                 }
             }
-            const uint32_t ticks = m_machine.m_ticks;
-            if (!m_speedDlg.m_bNoDelay.load(std::memory_order_relaxed) &&
-                ticks - pauseMark > static_cast<uint32_t>(m_speedDlg.m_delay.load(std::memory_order_relaxed))) {
-                pause = true;
-                pauseMark = ticks;
-            }
-            if (pause || atBreakpoint || !m_bRunRequested.load(std::memory_order_relaxed)) break;
-            if (ticks - batchStart > kBatchTicks || steps >= kBatchSteps) break;
+            if (m_machine.m_ticks - batchStart > limit) break;
+            if (!m_bRunRequested.load(std::memory_order_relaxed)) break;
+        }
+        const uint32_t ticks = m_machine.m_ticks;
+        if (!resetting && paced && ticks - pauseMark > delay) {
+            pause = true;
+            pauseMark = ticks;
         }
         m_gate.UnlockForRun();
 
