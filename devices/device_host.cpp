@@ -22,6 +22,17 @@ static_assert(std::size(kEntryPointNames) == kEntryPointCount);
 // slot (DeviceSlot::path has no extension; on Linux its case matters).
 SharedLibrary g_library[kDeviceSlotCount];
 std::string g_fileName[kDeviceSlotCount];
+// True while the slot's gConfigure runs: a configuration dialog may run an
+// event loop, and the library must not be unloaded under it.
+bool g_inConfigure[kDeviceSlotCount];
+
+struct ConfigureScope {
+    explicit ConfigureScope(int slot) : m_slot(slot) { g_inConfigure[slot] = true; }
+    ~ConfigureScope() { g_inConfigure[m_slot] = false; }
+    ConfigureScope(const ConfigureScope&) = delete;
+    ConfigureScope& operator=(const ConfigureScope&) = delete;
+    int m_slot;
+};
 
 bool ValidSlot(int slot) { return slot >= 0 && slot < kDeviceSlotCount; }
 
@@ -217,7 +228,7 @@ bool LoadDevice(int slot) {
 }
 
 bool UnloadDevice(int slot) {
-    if (!ValidSlot(slot) || DeviceTable[slot].loaded.load() != 1) return false;
+    if (!ValidSlot(slot) || DeviceTable[slot].loaded.load() != 1 || g_inConfigure[slot]) return false;
     return Unload(slot, true);
 }
 
@@ -230,8 +241,12 @@ void ConfigureDevice(int slot) {
     if (!ValidSlot(slot)) return;
     DeviceSlot& s = DeviceTable[slot];
     const int32_t state = s.loaded.load();
+    if (g_inConfigure[slot]) return;
     if (state == 1) {
-        if (GConfigureProc configure = s.gConfigure.load()) configure();
+        {
+            ConfigureScope scope(slot);
+            if (GConfigureProc configure = s.gConfigure.load()) configure();
+        }
         Route(slot, true);
         return;
     }
@@ -242,7 +257,10 @@ void ConfigureDevice(int slot) {
     void* entry[3] = {};
     if (!OpenAndBind(slot, 3, entry)) return;
     s.loaded.store(kSlotConfiguring);
-    reinterpret_cast<GConfigureProc>(entry[2])();
+    {
+        ConfigureScope scope(slot);
+        reinterpret_cast<GConfigureProc>(entry[2])();
+    }
     s.loaded.store(0);
     s.module = nullptr;
     std::string ignored;
@@ -261,5 +279,5 @@ void UnassignDevice(int slot) {
 
 void UnloadAllDevices() {
     for (int slot = 0; slot < kDeviceSlotCount; ++slot)
-        if (DeviceTable[slot].loaded.load() == 1) Unload(slot, false);
+        if (DeviceTable[slot].loaded.load() == 1 && !g_inConfigure[slot]) Unload(slot, false);
 }

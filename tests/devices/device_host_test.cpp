@@ -291,12 +291,18 @@ namespace {
 int g_probeSlot = -1;
 int32_t g_loadedDuringConfigure = -1;
 int g_offeredDuringConfigure = -1;
+int g_unloadedDuringConfigure = -1;
+int g_loadedAgainDuringConfigure = -1;
 }  // namespace
 extern "C" __attribute__((visibility("default"))) void OrvelProbeConfigureHook() {
     g_loadedDuringConfigure = DeviceTable[g_probeSlot].loaded.load();
     ShowDevice(g_probeSlot);  // must not reach an unbound gShowWindow
     QEvent event(QEvent::User);
     g_offeredDuringConfigure = OfferDeviceMessage(qApp, &event);
+    // A configuration dialog's event loop may let the user double-click the
+    // row: the library must stay.
+    g_unloadedDuringConfigure = UnloadDevice(g_probeSlot);
+    g_loadedAgainDuringConfigure = LoadDevice(g_probeSlot);
 }
 
 TEST_F(DeviceHost, DuringAShortLoadTheSlotIsConfiguringAndOutOfEveryonesReach) {
@@ -308,7 +314,24 @@ TEST_F(DeviceHost, DuringAShortLoadTheSlotIsConfiguringAndOutOfEveryonesReach) {
     EXPECT_EQ(g_offeredDuringConfigure, 0);
     EXPECT_EQ(DeviceTable[0].gDialogMessage.load(), nullptr);
     EXPECT_EQ(DeviceTable[0].gShowWindow.load(), nullptr);
+    EXPECT_EQ(g_unloadedDuringConfigure, 0);
+    EXPECT_EQ(g_loadedAgainDuringConfigure, 0);
     EXPECT_EQ(DeviceTable[0].loaded.load(), 0);
+}
+
+TEST_F(DeviceHost, LoadedDeviceStaysLoadedThroughItsOwnConfigure) {
+    Copy(Fixture("Probe.d85"), "Probe.d85");
+    WriteRecord("Probe.cfg", PanelRecord(0x20));
+    ListDevices();
+    ASSERT_TRUE(LoadDevice(0));
+    g_probeSlot = 0;
+    ConfigureDevice(0);
+    EXPECT_EQ(g_loadedDuringConfigure, 1);
+    EXPECT_EQ(g_offeredDuringConfigure, 0);  // offered, and the probe answered 0
+    EXPECT_EQ(g_unloadedDuringConfigure, 0);
+    EXPECT_EQ(DeviceTable[0].loaded.load(), 1);
+    EXPECT_EQ(RoutesOf(0x20), (Routes{0, 0}));
+    EXPECT_TRUE(UnloadDevice(0));  // and afterwards it can go
 }
 
 TEST_F(DeviceHost, FilesBeyondTheHundredthAreListedWithoutASlot) {

@@ -1,4 +1,5 @@
 // The Devices window and its list, driven by the mouse and the keyboard.
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QTest>
 
@@ -56,9 +57,13 @@ TEST_F(DevicesDlgTest, ToolWindowWithFourColumnsFillingItsClientArea) {
 }
 
 TEST_F(DevicesDlgTest, FocusRefreshesTheRows) {
+    m_dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
+    m_list->clearFocus();
     Copy(BuiltVartine(), "Vartine.d85");
     EXPECT_EQ(m_list->topLevelItemCount(), 0);
-    m_list->OnSetFocus();
+    m_list->setFocus();
+    ASSERT_TRUE(m_list->hasFocus());
     ASSERT_EQ(m_list->topLevelItemCount(), 1);
     EXPECT_EQ(RowTexts(m_list, 0), (QStringList{"Vartine.d85", "Waiting", "-", "-"}));
 }
@@ -88,8 +93,11 @@ TEST_F(DevicesDlgTest, DoubleClickLoadsClickShowsDoubleClickUnloads) {
 TEST_F(DevicesDlgTest, RightClickOnAWaitingRowConfiguresByAShortLoad) {
     Copy(BuiltVartine(), "Vartine.d85");
     m_list->RefreshDeviceList();
-    m_list->topLevelItem(0)->setSelected(true);
-    m_list->OnRClick();
+    const QPoint at = RowCentre(m_list, 0);
+    QTest::mousePress(m_list->viewport(), Qt::RightButton, {}, at);  // selects the row
+    QTest::mouseRelease(m_list->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, m_list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(m_list->viewport(), &menu);
 
     EXPECT_EQ(RowTexts(m_list, 0), (QStringList{"Basic I/O", "Waiting", "20h", "TRAP,RST7.5,RST6.5,RST5.5,INTR"}));
     EXPECT_EQ(DeviceTable[0].loaded.load(), 0);
