@@ -1,8 +1,14 @@
-// The 8085 instruction set: one 256-way switch over the opcode, small inline
-// helpers for the register fields and the ALU, then the end-of-instruction
-// check of the interrupt lines. Step is called once per emulated instruction,
-// so this file allocates nothing and takes no lock (a routed IN or OUT aside,
-// in port_io.cpp).
+// The 8085 instruction set. One switch over the opcode describes every
+// instruction; it is instantiated once per opcode with the opcode as a
+// constant, which leaves 256 small functions (a NOP is three machine
+// instructions) called through one table. Step then charges the T-states and
+// checks the interrupt lines. Step is called once per emulated instruction, so
+// this file allocates nothing and takes no lock (a routed IN or OUT aside, in
+// port_io.cpp).
+#include <array>
+#include <cstddef>
+#include <utility>
+
 #include "devices/device_tables.h"
 #include "machine/machine.h"
 
@@ -43,13 +49,16 @@ inline uint16_t WithLow(uint16_t pair, uint8_t low) {
 
 // True when some interrupt line asks for the slow path: a latch at exactly 1
 // or a hold time above 0. Five relaxed loads, nothing else, when all are idle.
+// A hold time h is idle when h - 1 is negative, so the three are idle together
+// when the sign bit survives the AND of the three h - 1 (INT32_MIN takes the
+// slow path, which then finds it idle).
 inline bool InterruptLinesBusy() {
     const int32_t trap = LoadInterruptWord(Trap);
     const int32_t rst75 = LoadInterruptWord(Rst75);
-    const int32_t rst65 = LoadInterruptWord(Rst65);
-    const int32_t rst55 = LoadInterruptWord(Rst55);
-    const int32_t intr = LoadInterruptWord(Intr);
-    return ((trap == 1) | (rst75 == 1) | (rst65 > 0) | (rst55 > 0) | (intr > 0)) != 0;
+    const uint32_t holds = (static_cast<uint32_t>(LoadInterruptWord(Rst65)) - 1) &
+                           (static_cast<uint32_t>(LoadInterruptWord(Rst55)) - 1) &
+                           (static_cast<uint32_t>(LoadInterruptWord(Intr)) - 1);
+    return ((trap == 1) | (rst75 == 1) | ((holds >> 31) == 0)) != 0;
 }
 
 }  // namespace
@@ -150,7 +159,10 @@ void CMachine::Daa() {
                                (overflow ? FLAG_V : 0) | (newCarry ? FLAG_CY : 0));
 }
 
-inline int CMachine::ExecuteInline(uint8_t opcode, uint8_t byte2, uint8_t byte3) {
+// The instruction kOpcode: registers, memory and PC; returns its T-states.
+template <int kOpcode>
+inline uint32_t CMachine::Instruction(uint8_t byte2, uint8_t byte3) {
+    constexpr uint8_t opcode = kOpcode;  // the switch below folds to one case
     const uint16_t pc = m_PC;
     const uint16_t w = Pair(byte3, byte2);
     const TimingWord timing = m_timing[opcode];
@@ -385,6 +397,24 @@ inline int CMachine::ExecuteInline(uint8_t opcode, uint8_t byte2, uint8_t byte3)
 #undef CALL_IF
 #undef RESTART
 
+    return t;
+}
+
+template <int kOpcode>
+uint32_t CMachine::Handler(CMachine& machine, uint8_t byte2, uint8_t byte3) {
+    return machine.Instruction<kOpcode>(byte2, byte3);
+}
+
+template <std::size_t... kOpcodes>
+constexpr std::array<CMachine::InstructionHandler, 256> CMachine::MakeInstructionTable(
+    std::index_sequence<kOpcodes...>) {
+    return {{&CMachine::Handler<static_cast<int>(kOpcodes)>...}};
+}
+
+const std::array<CMachine::InstructionHandler, 256> CMachine::kInstructionTable =
+    CMachine::MakeInstructionTable(std::make_index_sequence<256>{});
+
+inline int CMachine::Finish(uint8_t opcode, uint32_t t) {
     m_lastInstrTicks = static_cast<int32_t>(t);
     m_ticks += t;  // unsigned: wraps modulo 2^32
     if (InterruptLinesBusy()) [[unlikely]]
@@ -394,10 +424,12 @@ inline int CMachine::ExecuteInline(uint8_t opcode, uint8_t byte2, uint8_t byte3)
 
 int CMachine::Step() {
     const uint16_t pc = m_PC;
-    return ExecuteInline(m_memory.ReadByte(pc), m_memory.ReadByte(static_cast<uint16_t>(pc + 1)),
-                         m_memory.ReadByte(static_cast<uint16_t>(pc + 2)));
+    const uint8_t opcode = m_memory.ReadByte(pc);
+    const uint32_t t = kInstructionTable[opcode](*this, m_memory.ReadByte(static_cast<uint16_t>(pc + 1)),
+                                                 m_memory.ReadByte(static_cast<uint16_t>(pc + 2)));
+    return Finish(opcode, t);
 }
 
 int CMachine::Execute(uint8_t opcode, uint8_t byte2, uint8_t byte3) {
-    return ExecuteInline(opcode, byte2, byte3);
+    return Finish(opcode, kInstructionTable[opcode](*this, byte2, byte3));
 }

@@ -2,8 +2,11 @@
 // per-opcode tables and its 64 KiB memory.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "machine/memory.h"
 
@@ -88,9 +91,16 @@ private:
 
     // --- execution internals (execute.cpp, interrupts.cpp) below this line ---
 
-    // The instruction itself; Step and Execute both expand it in place so that
-    // the per-instruction path is one function with one 256-way switch.
-    [[gnu::always_inline]] inline int ExecuteInline(uint8_t opcode, uint8_t byte2, uint8_t byte3);
+    // One small function per opcode, called through a 256-entry table: it
+    // carries out the instruction and returns its T-states. Finish charges
+    // them and runs the end-of-instruction check.
+    using InstructionHandler = uint32_t (*)(CMachine& machine, uint8_t byte2, uint8_t byte3);
+    template <int kOpcode> static uint32_t Handler(CMachine& machine, uint8_t byte2, uint8_t byte3);
+    template <int kOpcode> uint32_t Instruction(uint8_t byte2, uint8_t byte3);
+    template <std::size_t... kOpcodes>
+    static constexpr std::array<InstructionHandler, 256> MakeInstructionTable(std::index_sequence<kOpcodes...>);
+    static const std::array<InstructionHandler, 256> kInstructionTable;
+    int Finish(uint8_t opcode, uint32_t t);
 
     // Registers by their 3-bit opcode field (B C D E H L M A), by shifts and
     // masks on the pairs, so nothing depends on the host's byte order.

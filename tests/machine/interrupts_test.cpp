@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,6 +110,10 @@ const AcceptanceCase kAcceptanceCases[] = {
     {"IntrLastOfAll", {0, 0, 0, 50, 100, 0xFF, 0}, 1, 0, 0x002C, 0x2001, 9, {0, 0, 0, 41, 91, 0xFF, 0}},
     {"NegativeHoldTimesAreIdle", {0, 0, -3, -1, -10, 0xC7, 0}, 1, 0, 0x2001, {}, 4,
      {0, 0, -3, -1, -10, 0xC7, 0}},
+    {"MostNegativeHoldTimesAreIdle", {0, 0, INT32_MIN, INT32_MIN, INT32_MIN, 0xC7, 0}, 1, 0, 0x2001, {}, 4,
+     {0, 0, INT32_MIN, INT32_MIN, INT32_MIN, 0xC7, 0}},
+    {"LargestHoldTimeCountsDown", {0, 0, INT32_MAX, 0, 0, 0, 0}, 0, 0, 0x2001, {}, 4,
+     {0, 0, INT32_MAX - 4, 0, 0, 0, 0}},
     {"AcceptanceCountsDownEveryHeldLine", {1, 0, 100, 50, 20, 0, 0}, 0, 7, 0x0024, 0x2001, 9,
      {0, 0, 91, 41, 11, 0, 0}},
 };
