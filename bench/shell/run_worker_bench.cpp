@@ -86,6 +86,24 @@ void WorkerNoDelay(benchmark::State& state) {
     doc->OnCloseDocument();
 }
 BENCHMARK(WorkerNoDelay)->Unit(benchmark::kMillisecond)->UseRealTime();
+// How long a GUI edit waits for the machine while a run goes on with "No
+// Delay": at most one batch of the worker.
+void GuiLockDuringRun(benchmark::State& state) {
+    auto doc = std::make_unique<COrvelDoc>();
+    LoadProgram(doc->m_machine.m_memory);
+    doc->m_machine.m_memory.PokeByte(kEnd + 1, 0x06);  // JMP 2006h: the loop never ends
+    doc->m_speedDlg.m_noDelayButton->click();
+    doc->m_machine.m_PC = kStart;
+    doc->OnRun();
+    uint32_t seen = 0;
+    for (auto _ : state) {
+        MachineLock lock = doc->LockMachine();
+        seen += doc->m_machine.m_ticks;
+        benchmark::DoNotOptimize(seen);
+    }
+    doc->OnCloseDocument();
+}
+BENCHMARK(GuiLockDuringRun)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
