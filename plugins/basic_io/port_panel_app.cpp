@@ -1,7 +1,5 @@
 #include "basic_io/port_panel_app.h"
 
-#include <QMetaObject>
-
 #include <cstring>
 
 #include "basic_io/port_panel_dlg.h"
@@ -22,7 +20,7 @@ void CPortPanelApp::Write(int, int value) {
     // reads the value, so the last OUT is always shown.
     if (m_refreshPending.exchange(true, std::memory_order_acq_rel)) return;
     if (CPortPanelDlg* panel = m_panel.load(std::memory_order_acquire))
-        QMetaObject::invokeMethod(panel, "RefreshOutField", Qt::QueuedConnection);
+        panel->PostRefreshOutField();
     else
         m_refreshPending.store(false, std::memory_order_release);
 }

@@ -1,5 +1,7 @@
 #include "basic_io/port_panel_dlg.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -12,10 +14,14 @@
 #include "basic_io/intr_bus.h"
 #include "basic_io/port_panel_app.h"
 #include "common/dialog_units.h"
+#include "common/posted_call_marks.h"
 
 namespace {
 // The words of the host's interrupt block.
 enum : int { kTrap, kRst75, kRst65, kRst55, kIntr, kIntrOpcode, kIntrAddress };
+
+// The posted "refresh the OUT field"; only ever sent to the panel itself.
+constexpr QEvent::Type kRefreshOutEvent = static_cast<QEvent::Type>(QEvent::User + 85);
 
 // A chip on a circuit board, 48 x 48.
 QPixmap ChipPicture() {
@@ -122,6 +128,21 @@ QLineEdit* CPortPanelDlg::AddPulseField(const char* name, int y, int* value) {
         if (v >= 0) *value = static_cast<int>(v);
     });
     return field;
+}
+
+void CPortPanelDlg::PostRefreshOutField() {
+    auto* event = new QEvent(kRefreshOutEvent);
+    MarkPosted(event);
+    QCoreApplication::postEvent(this, event);
+}
+
+bool CPortPanelDlg::event(QEvent* event) {
+    MarkDelivered(event);  // before anything reads the event
+    if (event->type() == kRefreshOutEvent) {
+        RefreshOutField();
+        return true;
+    }
+    return CDeviceWindow::event(event);
 }
 
 void CPortPanelDlg::RefreshOutField() {

@@ -16,6 +16,10 @@ class CPortPanelDlg : public CDeviceWindow {
 public:
     explicit CPortPanelDlg(CPortPanelApp& app);
 
+    // From any thread: has RefreshOutField run on the panel's thread. Never
+    // blocks.
+    void PostRefreshOutField();
+
 public slots:
     // Shows the last OUT value. Only the OUT field: what the user is typing
     // elsewhere stays.
@@ -28,6 +32,7 @@ public slots:
     void OnIntr();
 
 protected:
+    bool event(QEvent* event) override;
     void OnOK() override;
 
 private:
