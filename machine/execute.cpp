@@ -411,7 +411,7 @@ constexpr std::array<CMachine::InstructionHandler, 256> CMachine::MakeInstructio
     return {{&CMachine::Handler<static_cast<int>(kOpcodes)>...}};
 }
 
-const std::array<CMachine::InstructionHandler, 256> CMachine::kInstructionTable =
+constinit const std::array<CMachine::InstructionHandler, 256> CMachine::kInstructionTable =
     CMachine::MakeInstructionTable(std::make_index_sequence<256>{});
 
 inline int CMachine::Finish(uint8_t opcode, uint32_t t) {
