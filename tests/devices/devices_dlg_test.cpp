@@ -1,5 +1,6 @@
 // The Devices window and its list, driven by the mouse and the keyboard.
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QHeaderView>
 #include <QTest>
 
@@ -133,4 +134,17 @@ TEST_F(DevicesDlgTest, EnterAndEscHideTheWindow) {
         QTest::keyClick(m_list, key);
         EXPECT_FALSE(m_dlg->isVisible()) << key;
     }
+}
+
+// Saves a picture of the window when ORVEL_SCREENSHOT_DIR names a folder.
+TEST_F(DevicesDlgTest, Picture) {
+    const QString dir = qEnvironmentVariable("ORVEL_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "set ORVEL_SCREENSHOT_DIR to save the window's picture";
+    Copy(BuiltVartine(), "Vartine.d85");
+    Copy(BuiltVartine(), "Second.d85");
+    WriteBytes("lcd.d85", "x");
+    m_list->RefreshDeviceList();
+    ASSERT_TRUE(LoadDevice(1));
+    m_list->RefreshDeviceList();
+    EXPECT_TRUE(m_dlg->grab().save(QDir(dir).filePath("devices_dialog.png")));
 }
