@@ -1,6 +1,7 @@
 // The Basic I/O panel (Vartine.d85) as the host loads it: its window, the IN
 // and OUT values crossing to the machine, and its interrupt buttons.
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "devices/message_offer.h"
 #include "tests/plugins/basic_io_panel_fixture.h"
 
 TEST_F(BasicIoPanelTest, WindowFieldsAndTexts) {
@@ -191,16 +193,21 @@ TEST_F(BasicIoPanelTest, AboutBoxFromTheContextMenuLeavesThePanelAsItWas) {
 
     QString caption;
     QStringList texts;
+    int claimed = -1;
     QTimer::singleShot(0, [&] {
         QWidget* box = QApplication::activeModalWidget();
         ASSERT_NE(box, nullptr);
         caption = box->windowTitle();
         for (QLabel* label : box->findChildren<QLabel*>()) texts << label->text();
+        // Keys typed into the box are the plug-in's too.
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, "1");
+        claimed = OfferDeviceMessage(box->windowHandle() ? static_cast<QObject*>(box->windowHandle()) : box, &key);
         box->close();
     });
     about->trigger();  // runs the box modally until the timer closes it
 
     EXPECT_EQ(caption, "About Vartine");
+    EXPECT_EQ(claimed, 1);
     EXPECT_TRUE(texts.contains("Basic I/O v1.00b"));
     EXPECT_TRUE(m_panel->isVisible());
     EXPECT_EQ(Field("inField")->text(), "9");
