@@ -3,7 +3,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -26,18 +25,26 @@ void CheckListingAgainstImage(const std::string& name) {
     std::ifstream asmFile(base + ".asm");
     ASSERT_TRUE(asmFile) << base << ".asm";
 
-    static const std::regex line(R"(^;\s+([0-9A-F]{4})\s+((?:[0-9A-F]{2} )*[0-9A-F]{2})\s+(?:\w+:)?\s*([^;]+?)\s*(;.*)?$)");
     CMachine machine(0);
     std::string text;
     int listed = 0;
     while (std::getline(asmFile, text)) {
-        std::smatch m;
-        if (!std::regex_match(text, m, line)) continue;
-        const uint16_t address = static_cast<uint16_t>(std::stoul(m[1], nullptr, 16));
-        std::istringstream bytes(m[2]);
+        // ";", the address, the bytes, then an optional label and the source.
+        std::istringstream fields(text);
+        std::string semicolon, addressText, word;
+        if (!(fields >> semicolon >> addressText) || semicolon != ";" || addressText.size() != 4 ||
+            addressText.find_first_not_of("0123456789ABCDEF") != std::string::npos)
+            continue;
+        const uint16_t address = static_cast<uint16_t>(std::stoul(addressText, nullptr, 16));
         std::vector<uint8_t> expected;
-        for (std::string hex; bytes >> hex;) expected.push_back(static_cast<uint8_t>(std::stoul(hex, nullptr, 16)));
-        ASSERT_EQ(machine.Assemble(m[3], address), 0) << text;
+        while (fields >> word && word.size() == 2 && word.find_first_not_of("0123456789ABCDEF") == std::string::npos)
+            expected.push_back(static_cast<uint8_t>(std::stoul(word, nullptr, 16)));
+        if (!word.empty() && word.back() == ':') fields >> word;  // a label
+        std::string rest;
+        std::getline(fields, rest);
+        std::string source = word + rest;
+        source = source.substr(0, source.find(';'));  // the comment
+        ASSERT_EQ(machine.Assemble(source, address), 0) << text;
         for (std::size_t i = 0; i < expected.size(); ++i) {
             EXPECT_EQ(machine.m_memory.ReadByte(static_cast<uint16_t>(address + i)), expected[i]) << text;
             ASSERT_LT(address + i, image.size()) << text;
