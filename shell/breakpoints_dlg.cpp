@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include "platform/dialog_keys.h"
 #include "platform/dialog_units.h"
 #include "shell/resource_ids.h"
 
@@ -40,13 +41,5 @@ void CBreakPointsDlg::resizeEvent(QResizeEvent* event) {
 }
 
 void CBreakPointsDlg::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        hide();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
+    if (!HideOnEnterOrEscape(this, event)) QDialog::keyPressEvent(event);
 }

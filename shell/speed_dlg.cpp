@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include "platform/dialog_keys.h"
 #include "platform/dialog_units.h"
 #include "shell/resource_ids.h"
 
@@ -59,13 +60,5 @@ void CSpeedDlg::OnHScroll(int position) { m_delay.store(position); }
 void CSpeedDlg::OnNoDelay() { m_bNoDelay.store(m_noDelayButton->isChecked() ? 1 : 0); }
 
 void CSpeedDlg::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        hide();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
+    if (!HideOnEnterOrEscape(this, event)) QDialog::keyPressEvent(event);
 }

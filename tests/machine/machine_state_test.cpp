@@ -13,6 +13,20 @@ namespace {
 static_assert(!std::is_copy_constructible_v<CMachine> && !std::is_copy_assignable_v<CMachine>);
 static_assert(!std::is_move_constructible_v<CMachine> && !std::is_move_assignable_v<CMachine>);
 
+// Everything Reset zeroes, and the mask it sets.
+void ExpectResetRegisters(const CMachine& machine) {
+    EXPECT_EQ(machine.m_A, 0);
+    EXPECT_EQ(machine.m_F, 0);
+    EXPECT_EQ(machine.m_BC, 0);
+    EXPECT_EQ(machine.m_DE, 0);
+    EXPECT_EQ(machine.m_HL, 0);
+    EXPECT_EQ(machine.m_SP, 0);
+    EXPECT_EQ(machine.m_PC, 0);
+    EXPECT_EQ(machine.m_ticks, 0u);
+    EXPECT_EQ(machine.m_bInterruptEnable, 0);
+    EXPECT_EQ(machine.m_interruptMask, MASK_RST55 | MASK_RST65 | MASK_RST75);
+}
+
 class MachineStateTest : public testing::Test {
 protected:
     void SetUp() override { ResetDeviceTables(); }
@@ -21,16 +35,7 @@ protected:
 
 TEST_F(MachineStateTest, NewMachineIsResetWithZeroMemory) {
     auto machine = std::make_unique<CMachine>();
-    EXPECT_EQ(machine->m_A, 0);
-    EXPECT_EQ(machine->m_F, 0);
-    EXPECT_EQ(machine->m_BC, 0);
-    EXPECT_EQ(machine->m_DE, 0);
-    EXPECT_EQ(machine->m_HL, 0);
-    EXPECT_EQ(machine->m_SP, 0);
-    EXPECT_EQ(machine->m_PC, 0);
-    EXPECT_EQ(machine->m_ticks, 0u);
-    EXPECT_EQ(machine->m_bInterruptEnable, 0);
-    EXPECT_EQ(machine->m_interruptMask, MASK_RST55 | MASK_RST65 | MASK_RST75);
+    ExpectResetRegisters(*machine);
     for (uint32_t a = 0; a <= 0xFFFF; ++a) ASSERT_EQ(machine->m_memory.ReadByte(static_cast<uint16_t>(a)), 0);
     EXPECT_EQ(machine->m_memory.IsRam(0x1FFF), 0);
     EXPECT_EQ(CMachine(0).m_memory.IsRam(0x0000), 1);
@@ -55,16 +60,7 @@ TEST_F(MachineStateTest, ResetClearsRegistersAndRst75Only) {
 
     machine->Reset();
 
-    EXPECT_EQ(machine->m_A, 0);
-    EXPECT_EQ(machine->m_F, 0);
-    EXPECT_EQ(machine->m_BC, 0);
-    EXPECT_EQ(machine->m_DE, 0);
-    EXPECT_EQ(machine->m_HL, 0);
-    EXPECT_EQ(machine->m_SP, 0);
-    EXPECT_EQ(machine->m_PC, 0);
-    EXPECT_EQ(machine->m_ticks, 0u);
-    EXPECT_EQ(machine->m_bInterruptEnable, 0);
-    EXPECT_EQ(machine->m_interruptMask, 7);
+    ExpectResetRegisters(*machine);
     EXPECT_EQ(machine->m_lastInstrTicks, 10);
     EXPECT_EQ(machine->m_memory.ReadByte(0x0100), 0x12);
     EXPECT_EQ(machine->m_memory.ReadByte(0x3000), 0x34);
