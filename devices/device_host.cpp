@@ -43,6 +43,16 @@ bool EndsWithD85IgnoringCase(const std::string& name) {
     return tail == ".d85";
 }
 
+// By name ignoring case, then by the exact name: a total order.
+bool NameOrder(const std::string& a, const std::string& b) {
+    const auto lowerLess = [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    };
+    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), lowerLess)) return true;
+    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), lowerLess)) return false;
+    return a < b;
+}
+
 std::string ConfigPath(int slot) { return DeviceTable[slot].path + ".cfg"; }
 std::string LibraryPath(int slot) {
     const std::string& file = g_fileName[slot];
@@ -162,8 +172,8 @@ std::vector<DeviceListRow> ListDevices() {
         std::string name = it->path().filename().string();
         if (EndsWithD85IgnoringCase(name)) files.push_back(std::move(name));
     }
-    // The same order on every refresh: rows and slots pair by position.
-    std::sort(files.begin(), files.end());
+    // The same order on every refresh, as rows and slots pair by position.
+    std::sort(files.begin(), files.end(), NameOrder);
 
     std::vector<DeviceListRow> rows;
     for (std::size_t i = 0; i < files.size(); ++i) {

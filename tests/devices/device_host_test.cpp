@@ -70,15 +70,18 @@ TEST_F(DeviceHost, BasicIoPanelListsByFileNameUntilItsFirstLoadWritesTheDefaults
 }
 
 TEST_F(DeviceHost, FilesAreMatchedIgnoringCaseSortedAndKeepTheirRealNames) {
-    for (const char* name : {"zeta.d85", "LCD.D85", "Mid.D85", "notes.txt", "x.d85.bak", "a.d8"}) WriteBytes(name, "x");
+    for (const char* name : {"zeta.d85", "LCD.D85", "basic.d85", "Mid.D85", "mid.d85", "notes.txt", "x.d85.bak", "a.d8"})
+        WriteBytes(name, "x");
     std::filesystem::create_directory(InFolder("Folder.d85"));
 
+    const std::vector<std::string> expected{"basic.d85", "LCD.D85", "Mid.D85", "mid.d85", "zeta.d85"};
     const Rows rows = ListDevices();
-    EXPECT_EQ(Column(rows, &DeviceListRow::fileName), (std::vector<std::string>{"LCD.D85", "Mid.D85", "zeta.d85"}));
-    EXPECT_EQ(Column(rows, &DeviceListRow::name), (std::vector<std::string>{"LCD.D85", "Mid.D85", "zeta.d85"}));
-    EXPECT_EQ(DeviceTable[0].path, Folder() + "/LCD");
-    EXPECT_EQ(DeviceTable[2].path, Folder() + "/zeta");
-    EXPECT_EQ(DeviceTable[3].path, "");
+    EXPECT_EQ(Column(rows, &DeviceListRow::fileName), expected);
+    EXPECT_EQ(Column(rows, &DeviceListRow::name), expected);
+    EXPECT_EQ(DeviceTable[1].path, Folder() + "/LCD");
+    EXPECT_EQ(DeviceTable[4].path, Folder() + "/zeta");
+    EXPECT_EQ(DeviceTable[5].path, "");
+    EXPECT_EQ(Column(ListDevices(), &DeviceListRow::fileName), expected);  // every refresh alike
 }
 
 TEST_F(DeviceHost, PluginAndHostNameTheConfigurationFileAlikeWhateverTheCase) {
