@@ -201,7 +201,8 @@ std::vector<DeviceListRow> ListDevices() {
             row.ports = PortsText(record);
             row.irqs = InterruptsText(record);
         } else {
-            row.name = files[i];
+            // The title as found, with the extension always in lower case.
+            row.name = title + ".d85";
             row.ports = row.irqs = "-";
         }
         rows.push_back(std::move(row));

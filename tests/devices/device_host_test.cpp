@@ -77,7 +77,9 @@ TEST_F(DeviceHost, FilesAreMatchedIgnoringCaseSortedAndKeepTheirRealNames) {
     const std::vector<std::string> expected{"basic.d85", "LCD.D85", "Mid.D85", "mid.d85", "zeta.d85"};
     const Rows rows = ListDevices();
     EXPECT_EQ(Column(rows, &DeviceListRow::fileName), expected);
-    EXPECT_EQ(Column(rows, &DeviceListRow::name), expected);
+    // Without a configuration file the name column shows the title and ".d85".
+    EXPECT_EQ(Column(rows, &DeviceListRow::name),
+              (std::vector<std::string>{"basic.d85", "LCD.d85", "Mid.d85", "mid.d85", "zeta.d85"}));
     EXPECT_EQ(DeviceTable[1].path, Folder() + "/LCD");
     EXPECT_EQ(DeviceTable[4].path, Folder() + "/zeta");
     EXPECT_EQ(DeviceTable[5].path, "");
