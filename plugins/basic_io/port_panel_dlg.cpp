@@ -146,7 +146,9 @@ bool CPortPanelDlg::event(QEvent* event) {
 }
 
 void CPortPanelDlg::RefreshOutField() {
-    m_app.m_refreshPending.store(false, std::memory_order_release);
+    // A read-modify-write, so that a gWrite that still saw the flag raised is
+    // ordered before it and its value is the one read below.
+    m_app.m_refreshPending.exchange(false, std::memory_order_acq_rel);
     const int value = m_app.m_outValue.load(std::memory_order_relaxed);
     m_outText->setText(value < 0 ? QString() : QString::number(value));
 }
