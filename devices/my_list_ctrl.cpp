@@ -71,9 +71,12 @@ void CMyListCtrl::OnDblClk() {
     if (state == 0) {
         if (LoadDevice(slot)) RefreshDeviceList();
     } else if (state == 1) {
-        // Only the status changes; no refresh.
+        // Only the status changes; no refresh. The message box of a failed
+        // release may have let a refresh rebuild the rows meanwhile, and a
+        // slot whose configure is still running stays loaded.
         UnloadDevice(slot);
-        topLevelItem(slot)->setText(1, "Waiting");
+        QTreeWidgetItem* item = topLevelItem(slot);
+        if (item && DeviceTable[slot].loaded.load() == 0) item->setText(1, "Waiting");
     }
 }
 
