@@ -184,13 +184,13 @@ void CPortPanelDlg::OnIntr() {
     ExchangeFields();
     const IntrBusChoice choice = ReadIntrBus(m_intrBus);
     const int pulse = m_pulseIntr;
-    // The bus first, then the line, so the CPU never takes INTR with a stale
-    // instruction.
-    if (choice.setsOpcode) StoreLine(kIntrOpcode, choice.opcode);
+    // The address, then the instruction, then the line, so that a request
+    // still pending never meets a CALL with a stale address.
     if (choice.setsAddress) {
         StoreLine(kIntrAddress, choice.address);
         m_intrBusField->setText(choice.text);
     }
+    if (choice.setsOpcode) StoreLine(kIntrOpcode, choice.opcode);
     StoreLine(kIntr, pulse);
 }
 
