@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "devices/message_offer.h"
 #include "tests/plugins/basic_io_panel_fixture.h"
 
@@ -55,6 +57,24 @@ TEST_F(BasicIoPanelTest, OutShowsTheByteInDecimalAndTouchesNoOtherField) {
     }
     EXPECT_EQ(Field("pulseRst65Field")->text(), "");
     EXPECT_EQ(Field("intrBusField")->text(), "CAL");
+}
+
+// The machine's thread never waits for the panel: a worker's IN and OUT
+// finish while the GUI thread, joining it, handles no events at all, and the
+// last OUT is the one shown once the GUI thread runs again.
+TEST_F(BasicIoPanelTest, InAndOutFromAWorkerNeverWaitForTheGuiThread) {
+    Field("inField")->setText("7");
+    int sum = 0;
+    std::thread worker([&] {
+        for (int i = 0; i < 2000; ++i) {
+            Out(i);
+            sum += In();
+        }
+    });
+    worker.join();  // no event is handled until the worker is done
+    EXPECT_EQ(sum, 7 * 2000);
+    QLineEdit* out = Field("outField");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return out->text() == QString::number(1999 & 0xFF); }, 2000));
 }
 
 TEST_F(BasicIoPanelTest, InReturnsTheLastByteTheFieldAccepted) {
