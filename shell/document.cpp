@@ -203,19 +203,22 @@ void COrvelDoc::OnGoToCursor() {
 }
 
 void COrvelDoc::OnProgramReset() {
-    // The worker steps nothing while m_bResetting is raised; the lock keeps the
-    // reset and the devices' gReset from overlapping a step.
+    // The worker starts no batch while m_bResetting is raised, and the lock
+    // waits for the batch in progress: nothing steps from here until the flag
+    // drops. The devices' gReset and the views' update run outside the lock so
+    // that a plug-in or a view that spins an event loop cannot leave a Run or a
+    // close joining a worker that waits for this lock.
     m_bResetting.store(1);
     {
         MachineLock lock = LockMachine();
         m_machine.Reset();
-        for (int i = 0; i < kDeviceSlotCount; ++i) {
-            if (DeviceTable[i].loaded.load() != 1) continue;
-            if (GResetProc reset = DeviceTable[i].gReset.load()) reset();
-        }
         m_resetCount.fetch_add(1);
-        RaiseFollowPcAndUpdate();
     }
+    for (int i = 0; i < kDeviceSlotCount; ++i) {
+        if (DeviceTable[i].loaded.load() != 1) continue;
+        if (GResetProc reset = DeviceTable[i].gReset.load()) reset();
+    }
+    RaiseFollowPcAndUpdate();
     m_bResetting.store(0);
 }
 

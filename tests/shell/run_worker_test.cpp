@@ -199,6 +199,29 @@ TEST_F(RunWorkerTest, ResetDuringARunGoesOnFromZeroAfterTestingTheBreakpointTher
     DeviceTable[5].gReset.store(nullptr);
 }
 
+namespace devices {
+COrvelDoc* stopFrom = nullptr;
+// A device whose reset lets the user act (a nested event loop would): here
+// the Run command that stops the run, which joins the worker.
+void StopTheRunOnReset() { stopFrom->OnRun(); }
+}  // namespace devices
+
+TEST_F(RunWorkerTest, ARunStoppedFromADeviceResetDoesNotDeadlock) {
+    devices::stopFrom = doc.get();
+    DeviceTable[6].gReset.store(&devices::StopTheRunOnReset);
+    DeviceTable[6].loaded.store(1);
+    LoadNopLoop(*doc);
+    SetPc(0x2000);
+    doc->OnRun();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ticks() > 1000; }, 20000));
+    doc->OnProgramReset();
+    EXPECT_EQ(doc->m_bRunRequested, 0);
+    EXPECT_EQ(doc->m_bRunning, 0);
+    EXPECT_EQ(Pc(), 0x0000);
+    DeviceTable[6].loaded.store(0);
+    DeviceTable[6].gReset.store(nullptr);
+}
+
 TEST_F(RunWorkerTest, ClosingDuringARunEndsTheWorkerAndDropsItsPendingRefresh) {
     LoadNopLoop(*doc);
     SetPc(0x2000);
