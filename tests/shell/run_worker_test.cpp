@@ -145,6 +145,7 @@ TEST_F(RunWorkerTest, RunPressedToStopRefreshesWithoutFlagsAndRebuildsTheList) {
     ASSERT_FALSE(view->seen.empty());
     EXPECT_EQ(view->seen.back().followPc, 0);
     EXPECT_EQ(view->seen.back().atBreakpoint, 0);
+    EXPECT_EQ(view->seen.back().listRows, 0) << "the views are updated before the list is rebuilt";
     EXPECT_EQ(ListRow(0), QStringLiteral("2000 Disabled %1").arg(Hits(0x2000)));
 }
 
