@@ -39,8 +39,13 @@ void ShowMessageBox(const QString& text) {
     box.exec();
 }
 
-void PostMessageBox(const QString& text) {
+void PostMessageBox(const QString& text) { PostMessageBox(text, {}); }
+
+void PostMessageBox(const QString& text, std::function<void()> done) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
-    PostToGuiThread(Poster(), [text] { ShowMessageBox(text); });
+    PostToGuiThread(Poster(), [text, done = std::move(done)] {
+        ShowMessageBox(text);
+        if (done) done();
+    });
 }

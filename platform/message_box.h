@@ -12,6 +12,8 @@ void ShowMessageBox(const QString& text);
 // From any thread: posts the box to the GUI thread and returns at once, so a
 // worker never waits for the user (or for the GUI thread).
 void PostMessageBox(const QString& text);
+// The same; afterwards, once the box is dismissed, runs done on the GUI thread.
+void PostMessageBox(const QString& text, std::function<void()> done);
 
 // Tests install a recorder: while set, boxes are recorded and never shown. The
 // recorder runs on the GUI thread, also for posted boxes.

@@ -3,6 +3,7 @@
 #include "shell/document.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -317,6 +318,27 @@ TEST_F(RunWorkerTest, ADeviceErrorDuringARunComesUpOnTheGuiThread) {
     SetDeviceErrorHook(nullptr);
     EXPECT_EQ(messages[0], kDeviceErrorText);
     EXPECT_EQ(shownOn, guiThread);
+}
+
+TEST_F(RunWorkerTest, RepeatedDeviceErrorsDuringARunQueueOneBoxAtATime) {
+    InstallDeviceErrorMessageBox();
+    // 2000: EI; JMP 2000, with INTR held high and no usable instruction: every
+    // pass through the loop raises the error again.
+    Poke(*doc, 0x2000, {0xFB, 0xC3, 0x00, 0x20});
+    SetPc(0x2000);
+    StoreInterruptWord(IntrOpcode, 0x00);
+    StoreInterruptWord(Intr, 1000000);
+    doc->OnRun();
+    // Let many errors happen without handling events, as while a box is up.
+    QDeadlineTimer deadline(20000);
+    while (Ticks() < 200000 && !deadline.hasExpired()) QThread::yieldCurrentThread();
+    doc->OnRun();
+    for (int w = 0; w < kInterruptWordCount; ++w) StoreInterruptWord(w, 0);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    SetDeviceErrorHook(nullptr);
+    // A box for each would nest one modal loop inside the next without end.
+    EXPECT_EQ(messages.size(), 1);
 }
 
 TEST_F(RunWorkerTest, GuiEditsDuringARunAreSerialisedWithTheWorker) {
