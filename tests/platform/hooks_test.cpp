@@ -20,6 +20,8 @@ std::atomic<int> g_sleptMs{0};
 }  // namespace
 
 TEST(PlatformHooks, BeepAndSleepAreCountedInsteadOfMade) {
+    g_beeps = 0;
+    g_sleptMs = 0;
     SetBeepHook([] { ++g_beeps; });
     SetSleepHook([](int ms) { g_sleptMs += ms; });
     Beep();
