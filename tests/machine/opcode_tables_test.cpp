@@ -117,6 +117,44 @@ TEST_F(OpcodeTablesTest, NotableEntries) {
     }
 }
 
+// The regular families rebuilt from the 8085's encoding (register in bits
+// 5-3 and 2-0, pair in bits 5-4, condition in bits 5-3), so that two texts
+// swapped within a family show; the checks above only see shape and counts.
+TEST_F(OpcodeTablesTest, RegularFamiliesFollowTheEncoding) {
+    const char* const reg[8] = {"B", "C", "D", "E", "H", "L", "M", "A"};
+    const char* const pair[4] = {"B", "D", "H", "SP"};
+    const char* const pushPair[4] = {"B", "D", "H", "PSW"};
+    const char* const alu[8] = {"add  ", "adc  ", "sub  ", "sbb  ", "ana  ", "xra  ", "ora  ", "cmp  "};
+    const char* const cond[8] = {"nz", "z", "nc", "c", "po", "pe", "p", "m"};
+    const auto padded = [](const std::string& mnemonic) {
+        return mnemonic + std::string(5 - mnemonic.size(), ' ');
+    };
+    for (int r = 0; r < 8; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(m->m_mnemonic[0x04 | r << 3], std::string("inr  ") + reg[r]);
+        EXPECT_EQ(m->m_mnemonic[0x05 | r << 3], std::string("dcr  ") + reg[r]);
+        EXPECT_EQ(m->m_mnemonic[0x06 | r << 3], std::string("mvi  ") + reg[r] + ",@");
+        EXPECT_EQ(m->m_mnemonic[0xC7 | r << 3], "rst  " + std::to_string(r));
+        EXPECT_EQ(m->m_mnemonic[0xC0 | r << 3], std::string("r") + cond[r]);
+        EXPECT_EQ(m->m_mnemonic[0xC2 | r << 3], padded(std::string("j") + cond[r]) + "#");
+        EXPECT_EQ(m->m_mnemonic[0xC4 | r << 3], padded(std::string("c") + cond[r]) + "#");
+        for (int s = 0; s < 8; ++s) {
+            if (r == 6 && s == 6) continue;  // HLT
+            EXPECT_EQ(m->m_mnemonic[0x40 | r << 3 | s], std::string("mov  ") + reg[r] + "," + reg[s]);
+            EXPECT_EQ(m->m_mnemonic[0x80 | r << 3 | s], std::string(alu[r]) + reg[s]);
+        }
+    }
+    for (int p = 0; p < 4; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(m->m_mnemonic[0x01 | p << 4], std::string("lxi  ") + pair[p] + ",#");
+        EXPECT_EQ(m->m_mnemonic[0x03 | p << 4], std::string("inx  ") + pair[p]);
+        EXPECT_EQ(m->m_mnemonic[0x09 | p << 4], std::string("dad  ") + pair[p]);
+        EXPECT_EQ(m->m_mnemonic[0x0B | p << 4], std::string("dcx  ") + pair[p]);
+        EXPECT_EQ(m->m_mnemonic[0xC1 | p << 4], padded("pop") + pushPair[p]);
+        EXPECT_EQ(m->m_mnemonic[0xC5 | p << 4], std::string("push ") + pushPair[p]);
+    }
+}
+
 // Sets the flags so that opcode's branch, if it has one, is not taken.
 bool FallThroughFlags(int op, uint8_t* flags) {
     const int kind = op & 0xC7;
