@@ -112,15 +112,30 @@ TEST_F(LineAssemblerTest, OperandWrapsPastTheTopOfMemory) {
     EXPECT_EQ(m->m_memory.ReadByte(0x0002), kUntouched);
 }
 
-TEST_F(LineAssemblerTest, StemWithoutItsBlankAtTheEndOfABuffer) {
-    // The line is exactly "jmp" in a buffer of its own size: the match must
-    // not look at a fourth character.
-    const char text[3] = {'j', 'm', 'p'};
-    EXPECT_EQ(m->Assemble(std::string(text, 3), 0x3000), -1);
-    EXPECT_EQ(m->m_memory.ReadByte(0x3000), kUntouched);
-    const char rz[2] = {'r', 'z'};
-    EXPECT_EQ(m->Assemble(std::string(rz, 2), 0x3000), 0);
-    EXPECT_EQ(m->m_memory.ReadByte(0x3000), 0xC8);
+// Every stem that ends in a blank, typed without it: the conditional returns
+// are taken as they are, an instruction that needs a number is refused.
+TEST_F(LineAssemblerTest, StemTypedWithoutItsFinalBlank) {
+    int returns = 0;
+    int refused = 0;
+    for (int op = 0; op < 256; ++op) {
+        const std::string& stem = m->m_asmStem[op];
+        if (stem.back() != ' ') continue;
+        const std::string line = stem.substr(0, stem.size() - 1);
+        SCOPED_TRACE('"' + line + '"');
+        m->m_memory.FillRange(0x3000, 0x3003, kUntouched);
+        const int result = m->Assemble(line, 0x3000);
+        if (m->m_length[op] == 1) {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(m->m_memory.ReadByte(0x3000), op);
+            ++returns;
+        } else {
+            EXPECT_EQ(result, -1);
+            EXPECT_EQ(m->m_memory.ReadByte(0x3000), kUntouched);
+            ++refused;
+        }
+    }
+    EXPECT_EQ(returns, 8);
+    EXPECT_EQ(refused, 36);
 }
 
 TEST_F(LineAssemblerTest, CallersLineIsNotChanged) {
