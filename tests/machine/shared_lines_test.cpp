@@ -25,13 +25,17 @@ protected:
 };
 
 // Two machines count the same hold time down at once: every instruction's
-// T-states come off, none is lost to the other machine's write.
+// T-states come off, none is lost to the other machine's write. Both start
+// together so that their countdowns overlap for the whole run.
 TEST_F(SharedLinesTest, ConcurrentCountdownsLoseNothing) {
-    constexpr int kSteps = 100000;
+    constexpr int kSteps = 200000;
     constexpr int32_t kRest = 1000000;
     StoreInterruptWord(Rst65, kRest + 2 * 4 * kSteps);
-    auto run = [] {
+    std::atomic<int> ready{0};
+    auto run = [&] {
         auto machine = std::make_unique<CMachine>(0);  // all NOPs, interrupts disabled
+        ready.fetch_add(1);
+        while (ready.load() < 2) std::this_thread::yield();
         for (int i = 0; i < kSteps; ++i) machine->Step();
     };
     std::thread a(run), b(run);
@@ -70,33 +74,41 @@ TEST_F(SharedLinesTest, EachTrapRequestIsTakenByExactlyOneMachine) {
     EXPECT_EQ(taken.load(), kRequests);
 }
 
-// A device stores a new hold time while a machine is counting the old one
-// down: the new value stands, reduced only by the instructions that ran after
-// it (at most the one in flight, plus those that started later).
+// A device stores new hold times while a machine is counting the old ones
+// down: each new value stands, reduced only by the instructions that ran
+// after it (at most the one in flight, plus those that started later). The
+// two values lie far apart, so a store overwritten by the machine's write of
+// the old count shows at once; many stores give the race many chances.
 TEST_F(SharedLinesTest, DeviceStoreDuringCountdownIsKept) {
-    constexpr int32_t kFresh = 1 << 30;
-    for (int round = 0; round < 20; ++round) {
-        StoreInterruptWord(Rst55, 1 << 20);
-        std::atomic<bool> stop{false};
-        std::atomic<long> steps{0};
-        std::thread cpu([&] {
-            auto machine = std::make_unique<CMachine>(0);  // NOPs, 4 T-states each
-            while (!stop.load()) {
-                machine->Step();
-                steps.fetch_add(1);
-            }
-        });
-        while (steps.load() < 1000) std::this_thread::yield();
+    constexpr int kStores = 20000;
+    const int32_t kValues[2] = {1 << 30, 1 << 20};
+    StoreInterruptWord(Rst55, kValues[1]);
+    std::atomic<bool> stop{false};
+    std::atomic<long> steps{0};
+    std::thread cpu([&] {
+        auto machine = std::make_unique<CMachine>(0);  // NOPs, 4 T-states each
+        while (!stop.load()) {
+            machine->Step();
+            steps.fetch_add(1);
+        }
+    });
+    while (steps.load() < 1000) std::this_thread::yield();
+    int lost = 0;
+    for (int i = 0; i < kStores && lost < 5; ++i) {
+        const int32_t fresh = kValues[i & 1];
         const long stepsBefore = steps.load();
-        StoreInterruptWord(Rst55, kFresh);
-        while (steps.load() < stepsBefore + 1000) std::this_thread::yield();
-        stop.store(true);
-        cpu.join();
+        StoreInterruptWord(Rst55, fresh);
+        // Let the instruction in flight finish before looking.
+        while (steps.load() < stepsBefore + 2) std::this_thread::yield();
+        const int32_t value = LoadInterruptWord(Rst55);  // before counting the steps
         const long stepsSince = steps.load() - stepsBefore;
-        const int32_t value = LoadInterruptWord(Rst55);
-        EXPECT_LE(value, kFresh);
-        EXPECT_GE(value, kFresh - 4 * static_cast<int32_t>(stepsSince)) << "round " << round;
+        if (value > fresh || value < fresh - 4 * static_cast<int32_t>(stepsSince + 1)) {
+            ++lost;
+            ADD_FAILURE() << "store " << i << " of " << fresh << " reads back " << value;
+        }
     }
+    stop.store(true);
+    cpu.join();
 }
 
 std::atomic<int> g_exclusiveAvailableDuringRead{-1};
