@@ -130,6 +130,11 @@ TEST_F(DisassemblyTest, MemoryBytesHoldSeventeenBytesAndWrap) {
         EXPECT_EQ(line[2 * k + 1], hex[b & 15]);
         EXPECT_EQ(line[35 + k], static_cast<char>(b));
     }
+
+    // Outside 0x20-0x7F the character part shows a dot, as in the dump row.
+    const uint8_t edges[] = {0x1F, 0x20, 0x7F, 0x80, 0x00, 0xFF};
+    for (int k = 0; k < 6; ++k) m->m_memory.PokeByte(static_cast<uint16_t>(0x4000 + k), edges[k]);
+    EXPECT_EQ(m->GetMemoryBytes(0x4000).substr(34, 7), std::string(" . ") + '\x7F' + "...");
 }
 
 TEST_F(DisassemblyTest, StackLine) {
