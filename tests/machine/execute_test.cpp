@@ -271,6 +271,33 @@ TEST(Execute, EveryOpcodeThatFallsThroughAdvancesPcByItsLength) {
     }
 }
 
+// X5 and V belong to DAA, RDEL (V only) and POP PSW, bit 3 to DAA and POP
+// PSW: every other opcode leaves all three as they were, set or clear, with
+// the documented flags and the operands varied.
+TEST(Execute, OnlyDaaRdelAndPopPswTouchX5VAndBit3) {
+    ResetDeviceTables();
+    constexpr uint8_t kBits = FLAG_X5 | FLAG_V | 0x08;
+    CMachine machine(0);
+    for (int op = 0; op < 256; ++op) {
+        if (op == 0x27 || op == 0xF1) continue;  // DAA, POP PSW
+        const uint8_t owned = op == 0x18 ? static_cast<uint8_t>(FLAG_X5 | 0x08) : kBits;  // RDEL writes V
+        for (uint8_t documented : {uint8_t{0x00}, uint8_t{0xD5}}) {
+            for (uint8_t bits : {uint8_t{0x00}, kBits}) {
+                for (uint16_t value : {uint16_t{0x0000}, uint16_t{0x8F0F}, uint16_t{0xFFFF}}) {
+                    machine.m_PC = 0x2000;
+                    machine.m_SP = 0x8000;
+                    machine.m_A = static_cast<uint8_t>(value);
+                    machine.m_BC = machine.m_DE = machine.m_HL = value;
+                    machine.m_F = static_cast<uint8_t>(documented | bits);
+                    machine.Execute(static_cast<uint8_t>(op), static_cast<uint8_t>(value), 0x40);
+                    EXPECT_EQ(machine.m_F & owned, bits & owned)
+                        << "opcode " << op << " F " << int(documented | bits) << " operands " << value;
+                }
+            }
+        }
+    }
+}
+
 TEST(Execute, ReturnsOneAfterLxiSpOnly) {
     ResetDeviceTables();
     for (int op = 0; op < 256; ++op) {
