@@ -35,9 +35,11 @@ class TextServicesFixture : public benchmark::Fixture {
 public:
     void SetUp(const benchmark::State&) override {
         machine = std::make_unique<CMachine>();
+        refused = nullptr;
         uint16_t address = kOrigin;
         for (const char* line : kProgram) {
-            machine->Assemble(line, address);
+            // A line the assembler refuses would silently change the mix.
+            if (machine->Assemble(line, address) != 0) refused = line;
             address = static_cast<uint16_t>(address + machine->m_length[machine->m_memory.ReadByte(address)]);
         }
         for (int i = 0; i < 256; ++i)  // data the memory view shows
@@ -47,9 +49,14 @@ public:
     void TearDown(const benchmark::State&) override { machine.reset(); }
 
     std::unique_ptr<CMachine> machine;
+    const char* refused = nullptr;
 };
 
 BENCHMARK_DEFINE_F(TextServicesFixture, DisassembleScreen)(benchmark::State& state) {
+    if (refused != nullptr) {
+        state.SkipWithError(refused);
+        return;
+    }
     const CMachine& m = *machine;
     for (auto _ : state) {
         uint16_t address = kOrigin;
