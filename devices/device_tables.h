@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <shared_mutex>
 #include <string>
+#include <type_traits>
 
 #include "devices/plugin_interface.h"
 
@@ -46,6 +47,8 @@ enum InterruptWord : int {
     IntrAddress,  // CALL target, low 16 bits
     kInterruptWordCount
 };
+
+static_assert(std::is_same_v<int32_t, int>, "plug-ins receive the interrupt block as int*");
 
 // Plain ints, so that plug-ins receive an int* through gInitializeIRQ; every
 // access on either side goes through std::atomic_ref (see the helpers below).
