@@ -28,7 +28,8 @@ CInputDlg::CInputDlg(QWidget* parent)
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("IDCANCEL"));
     cancel->setGeometry(DialogRect(134, 24, 38, 14));
-    cancel->setAutoDefault(false);
+    // Enter presses the focused button; while the field has the focus, OK.
+    cancel->setAutoDefault(true);
     connect(ok, &QPushButton::clicked, this, &CInputDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CInputDlg::reject);
     setTabOrder(m_edit, ok);

@@ -187,6 +187,23 @@ TEST(InputDialog, APrefilledKeyHasTheCaretAfterItAndNothingSelected) {
     EXPECT_FALSE(selected);
 }
 
+TEST(InputDialog, EnterPressesTheFocusedButton) {
+    for (bool onCancel : {false, true}) {
+        CInputDlg dlg;
+        dlg.m_text = "12";
+        QTimer::singleShot(0, &dlg, [&] {
+            (void)QTest::qWaitForWindowExposed(&dlg);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // to OK
+            if (onCancel) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        const int result = dlg.DoModal();
+        SCOPED_TRACE(onCancel ? "focus on Cancel" : "focus on OK");
+        EXPECT_EQ(result, onCancel ? QDialog::Rejected : QDialog::Accepted);
+        EXPECT_EQ(dlg.m_bOk, onCancel ? 0 : 1);
+    }
+}
+
 TEST(InputDialog, TheFieldTakesNoSixtyFifthCharacter) {
     CInputDlg dlg;
     QString text;
