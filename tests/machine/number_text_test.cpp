@@ -13,6 +13,16 @@ struct ParseCase {
     int32_t value;
 };
 
+template <std::size_t N>
+void ExpectParses(const ParseCase (&cases)[N]) {
+    for (const ParseCase& c : cases) {
+        int ok = -7;  // neither answer, so an untouched flag shows
+        const int32_t value = ParseNumber(c.text, &ok);
+        EXPECT_EQ(ok, c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+    }
+}
+
 TEST(ParseNumberTest, TypedTexts) {
     const ParseCase cases[] = {
         {"255", 1, 255},
@@ -47,12 +57,7 @@ TEST(ParseNumberTest, TypedTexts) {
         {"80000000H", 1, INT32_MIN},
         {"11111111111111111111111111111111B", 1, -1},
     };
-    for (const ParseCase& c : cases) {
-        int ok = -7;
-        const int32_t value = ParseNumber(c.text, &ok);
-        EXPECT_EQ(ok, c.ok) << '"' << c.text << '"';
-        EXPECT_EQ(value, c.value) << '"' << c.text << '"';
-    }
+    ExpectParses(cases);
 }
 
 // Too many digits used to wrap to the last 8 (hex) or 32 (binary) digits and
@@ -70,12 +75,7 @@ TEST(ParseNumberTest, WidthBeyondThirtyTwoBitsIsRefusedButLeadingZerosAreNot) {
         {"1" + std::string(31, '0') + "B", 1, INT32_MIN},
         {"000000000H", 1, 0},
     };
-    for (const ParseCase& c : cases) {
-        int ok = -7;
-        const int32_t value = ParseNumber(c.text, &ok);
-        EXPECT_EQ(ok, c.ok) << '"' << c.text << '"';
-        EXPECT_EQ(value, c.value) << '"' << c.text << '"';
-    }
+    ExpectParses(cases);
 }
 
 TEST(ParseNumberTest, LeavesTheCallersTextAlone) {
