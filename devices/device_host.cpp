@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 
 #include "devices/device_tables.h"
@@ -15,8 +16,11 @@
 
 namespace {
 constexpr const char* kEntryPointNames[] = ORVEL_ENTRY_POINT_NAMES;
-constexpr int kEntryPointCount = 8;
+constexpr int kEntryPointCount = kOrvelEntryPointCount;
 static_assert(std::size(kEntryPointNames) == kEntryPointCount);
+// A short load binds the first three: gWrite, gRead and gConfigure.
+constexpr int kShortLoadCount = 3;
+static_assert(std::string_view(kEntryPointNames[kShortLoadCount - 1]) == "gConfigure");
 
 // The libraries behind DeviceTable[i].module, and the real file name of each
 // slot (DeviceSlot::path has no extension; on Linux its case matters).
@@ -60,14 +64,17 @@ std::string LibraryPath(int slot) {
 }
 
 void ClearEntryPoints(DeviceSlot& s) {
-    s.gWrite.store(nullptr);
-    s.gRead.store(nullptr);
-    s.gConfigure.store(nullptr);
-    s.gShowWindow.store(nullptr);
-    s.gHideWindow.store(nullptr);
-    s.gInitializeIRQ.store(nullptr);
-    s.gReset.store(nullptr);
-    s.gDialogMessage.store(nullptr);
+#define ORVEL_CLEAR_ENTRY_POINT(name, result, proc, params) s.name.store(nullptr);
+    ORVEL_ENTRY_POINTS(ORVEL_CLEAR_ENTRY_POINT)
+#undef ORVEL_CLEAR_ENTRY_POINT
+}
+
+// Stores the addresses BindAll found, in binding order.
+void StoreEntryPoints(DeviceSlot& s, void* const* addresses) {
+    int i = 0;
+#define ORVEL_STORE_ENTRY_POINT(name, result, proc, params) s.name.store(reinterpret_cast<proc>(addresses[i++]));
+    ORVEL_ENTRY_POINTS(ORVEL_STORE_ENTRY_POINT)
+#undef ORVEL_STORE_ENTRY_POINT
 }
 
 // Both run with DeviceRoutingLock held exclusively.
@@ -222,14 +229,7 @@ bool LoadDevice(int slot) {
     if (!OpenAndBind(slot, kEntryPointCount, entry)) return false;
 
     DeviceSlot& s = DeviceTable[slot];
-    s.gWrite.store(reinterpret_cast<GWriteProc>(entry[0]));
-    s.gRead.store(reinterpret_cast<GReadProc>(entry[1]));
-    s.gConfigure.store(reinterpret_cast<GConfigureProc>(entry[2]));
-    s.gShowWindow.store(reinterpret_cast<GShowWindowProc>(entry[3]));
-    s.gHideWindow.store(reinterpret_cast<GHideWindowProc>(entry[4]));
-    s.gInitializeIRQ.store(reinterpret_cast<GInitializeIRQProc>(entry[5]));
-    s.gReset.store(reinterpret_cast<GResetProc>(entry[6]));
-    s.gDialogMessage.store(reinterpret_cast<GDialogMessageProc>(entry[7]));
+    StoreEntryPoints(s, entry);
 
     s.gShowWindow.load()();
     s.gInitializeIRQ.load()(InterruptLines);
@@ -265,12 +265,12 @@ void ConfigureDevice(int slot) {
 
     // The short load: gWrite, gRead and gConfigure must be there, but only
     // gConfigure is called, and the slot never looks loaded.
-    void* entry[3] = {};
-    if (!OpenAndBind(slot, 3, entry)) return;
+    void* entry[kShortLoadCount] = {};
+    if (!OpenAndBind(slot, kShortLoadCount, entry)) return;
     s.loaded.store(kSlotConfiguring);
     {
         ConfigureScope scope(slot);
-        reinterpret_cast<GConfigureProc>(entry[2])();
+        reinterpret_cast<GConfigureProc>(entry[kShortLoadCount - 1])();
     }
     s.loaded.store(0);
     s.module = nullptr;

@@ -19,14 +19,10 @@ inline constexpr int kPortCount = 256;
 struct DeviceSlot {
     std::string path;        // ExeDirectory/Devices/<title>, without extension
     void* module = nullptr;  // handle of the loaded library
-    std::atomic<GWriteProc> gWrite{nullptr};
-    std::atomic<GReadProc> gRead{nullptr};
-    std::atomic<GConfigureProc> gConfigure{nullptr};
-    std::atomic<GShowWindowProc> gShowWindow{nullptr};
-    std::atomic<GHideWindowProc> gHideWindow{nullptr};
-    std::atomic<GInitializeIRQProc> gInitializeIRQ{nullptr};
-    std::atomic<GResetProc> gReset{nullptr};
-    std::atomic<GDialogMessageProc> gDialogMessage{nullptr};
+    // gWrite, gRead, ... gDialogMessage, one field each.
+#define ORVEL_SLOT_ENTRY_POINT(name, result, proc, params) std::atomic<proc> name{nullptr};
+    ORVEL_ENTRY_POINTS(ORVEL_SLOT_ENTRY_POINT)
+#undef ORVEL_SLOT_ENTRY_POINT
     std::atomic<int32_t> loaded{0};
 };
 
@@ -36,18 +32,7 @@ extern DeviceSlot DeviceTable[kDeviceSlotCount];
 extern std::atomic<int32_t> InPortMap[kPortCount];
 extern std::atomic<int32_t> OutPortMap[kPortCount];
 
-// The seven words devices store into to raise the 8085's interrupt inputs.
-enum InterruptWord : int {
-    Trap = 0,     // 1 = TRAP requested
-    Rst75,        // 1 = RST 7.5 latched
-    Rst65,        // hold time in T-states
-    Rst55,        // hold time in T-states
-    Intr,         // hold time in T-states
-    IntrOpcode,   // instruction on the data bus at INTA: RST n or CALL (0xCD)
-    IntrAddress,  // CALL target, low 16 bits
-    kInterruptWordCount
-};
-
+// The interrupt block's words (InterruptWord) are part of the plug-in contract.
 static_assert(std::is_same_v<int32_t, int>, "plug-ins receive the interrupt block as int*");
 
 // Plain ints, so that plug-ins receive an int* through gInitializeIRQ; every

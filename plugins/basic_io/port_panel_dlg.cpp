@@ -13,13 +13,11 @@
 #include "basic_io/field_validators.h"
 #include "basic_io/intr_bus.h"
 #include "basic_io/port_panel_app.h"
+#include "devices/plugin_interface.h"
 #include "common/dialog_units.h"
 #include "common/posted_call_marks.h"
 
 namespace {
-// The words of the host's interrupt block.
-enum : int { kTrap, kRst75, kRst65, kRst55, kIntr, kIntrOpcode, kIntrAddress };
-
 // The posted "refresh the OUT field"; only ever sent to the panel itself.
 constexpr QEvent::Type kRefreshOutEvent = static_cast<QEvent::Type>(QEvent::User + 85);
 
@@ -161,23 +159,23 @@ void CPortPanelDlg::ExchangeFields() {
     if (m_pulseIntrField->text().isEmpty()) m_pulseIntrField->setText(QString::number(m_pulseIntr));
 }
 
-void CPortPanelDlg::StoreLine(int word, int value) {
+void CPortPanelDlg::StoreLine(InterruptWord word, int value) {
     if (int* lines = m_app.m_pLines)
         std::atomic_ref<int>(lines[word]).store(value, std::memory_order_release);
 }
 
-void CPortPanelDlg::OnTrap() { StoreLine(kTrap, 1); }
+void CPortPanelDlg::OnTrap() { StoreLine(Trap, 1); }
 
-void CPortPanelDlg::OnRst75() { StoreLine(kRst75, 1); }
+void CPortPanelDlg::OnRst75() { StoreLine(Rst75, 1); }
 
 void CPortPanelDlg::OnRst65() {
     ExchangeFields();
-    StoreLine(kRst65, m_pulseRst65);
+    StoreLine(Rst65, m_pulseRst65);
 }
 
 void CPortPanelDlg::OnRst55() {
     ExchangeFields();
-    StoreLine(kRst55, m_pulseRst55);
+    StoreLine(Rst55, m_pulseRst55);
 }
 
 void CPortPanelDlg::OnIntr() {
@@ -187,11 +185,11 @@ void CPortPanelDlg::OnIntr() {
     // The address, then the instruction, then the line, so that a request
     // still pending never meets a CALL with a stale address.
     if (choice.setsAddress) {
-        StoreLine(kIntrAddress, choice.address);
+        StoreLine(IntrAddress, choice.address);
         m_intrBusField->setText(choice.text);
     }
-    if (choice.setsOpcode) StoreLine(kIntrOpcode, choice.opcode);
-    StoreLine(kIntr, pulse);
+    if (choice.setsOpcode) StoreLine(IntrOpcode, choice.opcode);
+    StoreLine(Intr, pulse);
 }
 
 void CPortPanelDlg::OnOK() {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "common/device_window.h"
+#include "devices/plugin_interface.h"
 
 class CPortPanelApp;
 class CDigitsValidator;
@@ -38,7 +39,7 @@ protected:
 private:
     // Fields left empty get their last accepted values back.
     void ExchangeFields();
-    void StoreLine(int word, int value);
+    void StoreLine(InterruptWord word, int value);
     QLineEdit* AddField(const char* name, int x, int y, int w, Qt::Alignment alignment);
     QPushButton* AddButton(const char* name, const char* text, int y);
     QLineEdit* AddPulseField(const char* name, int y, int* value);

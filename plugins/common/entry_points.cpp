@@ -1,6 +1,8 @@
-// The eight exported entry points: the only symbols a plug-in library shows.
+// The exported entry points: the only symbols a plug-in library shows.
 // Each forwards to the plug-in's application object.
 #include "common/device_app.h"
+
+#include <type_traits>
 
 extern "C" {
 
@@ -15,14 +17,9 @@ ORVEL_EXPORT int gDialogMessage(OrvelMessage* message) { return TheDeviceApp().D
 
 }  // extern "C"
 
-namespace {
-// The host binds these by name; each must have the contract's type.
-[[maybe_unused]] constexpr GWriteProc kWrite = &gWrite;
-[[maybe_unused]] constexpr GReadProc kRead = &gRead;
-[[maybe_unused]] constexpr GConfigureProc kConfigure = &gConfigure;
-[[maybe_unused]] constexpr GShowWindowProc kShowWindow = &gShowWindow;
-[[maybe_unused]] constexpr GHideWindowProc kHideWindow = &gHideWindow;
-[[maybe_unused]] constexpr GInitializeIRQProc kInitializeIRQ = &gInitializeIRQ;
-[[maybe_unused]] constexpr GResetProc kReset = &gReset;
-[[maybe_unused]] constexpr GDialogMessageProc kDialogMessage = &gDialogMessage;
-}  // namespace
+// Every entry point of the contract is defined here with the contract's type
+// (one that is missing does not compile).
+#define ORVEL_CHECK_EXPORT(name, result, proc, params) \
+    static_assert(std::is_same_v<decltype(&name), proc>, #name " must have the contract's type");
+ORVEL_ENTRY_POINTS(ORVEL_CHECK_EXPORT)
+#undef ORVEL_CHECK_EXPORT
