@@ -8,6 +8,7 @@
 
 #include "devices/device_tables.h"
 #include "machine/machine.h"
+#include "machine/number_text.h"
 
 namespace {
 
@@ -16,8 +17,24 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The bytes of a data line's operands ("db 02h,22h"), or nothing when one of
+// them is not a byte.
+std::vector<uint8_t> DataBytes(const std::string& operands) {
+    std::vector<uint8_t> bytes;
+    std::istringstream list(operands);
+    std::string item;
+    while (std::getline(list, item, ',')) {
+        int ok = 0;
+        const int32_t value = ParseNumber(item, &ok);
+        if (!ok || value < 0 || value > 0xFF) return {};
+        bytes.push_back(static_cast<uint8_t>(value));
+    }
+    return bytes;
+}
+
 // Assembles every listing line ("; addr  bytes  [label:] source") of an example
 // into a fresh machine and compares with the listed bytes and with the image.
+// A "db" line lists bytes of data, which must be its operands.
 void CheckListingAgainstImage(const std::string& name) {
     const std::string base = std::string(ORVEL_EXAMPLES_DIR) + "/" + name;
     std::vector<uint8_t> image = ReadFile(base + ".bin");
@@ -44,7 +61,13 @@ void CheckListingAgainstImage(const std::string& name) {
         std::getline(fields, rest);
         std::string source = word + rest;
         source = source.substr(0, source.find(';'));  // the comment
-        ASSERT_EQ(machine.Assemble(source, address), 0) << text;
+        if (word == "db") {
+            ASSERT_EQ(DataBytes(rest.substr(0, rest.find(';'))), expected) << text;
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                machine.m_memory.PokeByte(static_cast<uint16_t>(address + i), expected[i]);
+        } else {
+            ASSERT_EQ(machine.Assemble(source, address), 0) << text;
+        }
         for (std::size_t i = 0; i < expected.size(); ++i) {
             EXPECT_EQ(machine.m_memory.ReadByte(static_cast<uint16_t>(address + i)), expected[i]) << text;
             ASSERT_LT(address + i, image.size()) << text;
@@ -63,6 +86,7 @@ void Load(CMachine& machine, const std::string& name) {
 TEST(SampleImages, ListingsAssembleToTheirImages) {
     CheckListingAgainstImage("basic_io_echo");
     CheckListingAgainstImage("rst55_counter");
+    CheckListingAgainstImage("lcd_demo");
 }
 
 TEST(SampleImages, Rst55CounterCountsEachPulse) {
