@@ -66,11 +66,12 @@ TEST_F(LcdWindowTest, DoubleSizeAndInvertColorsChangeTheWindowAndTheFile) {
         EXPECT_EQ(Config(), Bytes(LcdRecord(0x80, 0x81, 0x82, step.doubleChecked, step.invertChecked)))
             << step.action;
     }
-    // A white dot is on only when inverted: one dot on at the top left.
+    // Inverted, a dot that is on is white: the top left one on, the next off.
     Out(kCs, 0);
     Out(kInstr, 0xB8);
     Out(kInstr, 0x40);
     Out(kData, 0x01);
+    Out(kData, 0x00);
     EXPECT_EQ(m_lcd->grab().toImage().pixel(0, 0), qRgb(255, 255, 255));
     EXPECT_EQ(m_lcd->grab().toImage().pixel(2, 0), qRgb(0, 0, 0));
 
