@@ -62,7 +62,8 @@ public:
     void OnEmulationSpeed();
     void OnUpdateEmulationSpeed(CommandUi& ui);
 
-    [[nodiscard]] MachineLock LockMachine() { return MachineLock(m_gate); }
+    // The only way to the machine and the breakpoint and hit-count tables.
+    [[nodiscard]] MachineLock LockMachine() { return MachineLock(m_gate, m_machine, m_breakpointState, m_hitCount); }
     // Joins the worker, if one was started. GUI thread.
     void WaitForWorker();
     // The most workers that ever ran this document's machine at once.
