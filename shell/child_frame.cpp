@@ -42,6 +42,8 @@ CChildFrame::CChildFrame(COrvelDoc* doc, QWidget* parent)
     // No maximize box: the window keeps its width and its whole-row height.
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // Closing ends the window; the main frame then ends the document.
+    setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(OrvelIcon());
     setWindowTitle(doc->GetTitle());
     connect(doc, &DocumentBase::TitleChanged, this, &QWidget::setWindowTitle);
