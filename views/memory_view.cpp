@@ -55,7 +55,7 @@ void CMemoryView::EditByte(char digit) {
     if (!AskValue(digit, 256, &value) || !self) return;
     {
         MachineLock lock = m_pDoc->LockMachine();
-        m_pDoc->m_machine.m_memory.PokeByte(m_position.CursorAddress(), static_cast<uint8_t>(value));
+        lock.Machine().m_memory.PokeByte(m_position.CursorAddress(), static_cast<uint8_t>(value));
     }
     m_pDoc->UpdateAllViews();
 }
@@ -68,7 +68,7 @@ void CMemoryView::Draw(CTextPainter& painter) {
     std::string cursorBytes;
     {
         MachineLock lock = m_pDoc->LockMachine();
-        const CMachine& machine = m_pDoc->m_machine;
+        const CMachine& machine = lock.Machine();
         for (int r = 0; r < rows; ++r) lines[static_cast<size_t>(r)] = machine.GetMemoryLine(m_position.RowAddress(r));
         if (cursorRow < rows) cursorBytes = machine.GetMemoryBytes(m_position.RowAddress(cursorRow));
     }

@@ -9,7 +9,7 @@ CRegistersView::CRegistersView(COrvelDoc& doc, QWidget* parent) : CMachineView(d
     setObjectName(QStringLiteral("CRegistersView"));
     {
         MachineLock lock = m_pDoc->LockMachine();
-        m_lastTicks = m_pDoc->m_machine.m_ticks;
+        m_lastTicks = lock.Machine().m_ticks;
     }
     // Precise: the rate is T-states per period, so the period must be a second.
     m_clock.setTimerType(Qt::PreciseTimer);
@@ -22,7 +22,7 @@ void CRegistersView::OnTimer() {
     uint32_t ticks = 0;
     {
         MachineLock lock = m_pDoc->LockMachine();
-        ticks = m_pDoc->m_machine.m_ticks;
+        ticks = lock.Machine().m_ticks;
     }
     m_clockText = ::ClockText(ticks, m_lastTicks);
     m_lastTicks = ticks;
@@ -34,7 +34,7 @@ void CRegistersView::Draw(CTextPainter& painter) {
     RegisterState state;
     {
         MachineLock lock = m_pDoc->LockMachine();
-        state = ReadRegisterState(m_pDoc->m_machine);
+        state = ReadRegisterState(lock.Machine());
     }
     const ColorScheme& colors = m_pDoc->m_colors;
     for (const RegisterItem& item : BuildRegisterItems(state, m_clockText))

@@ -28,7 +28,7 @@ void CStackView::Moved() {
 void CStackView::OnUpdate(DocumentView*) {
     if (m_pDoc->m_bFollowPc.load() == 1) {
         MachineLock lock = m_pDoc->LockMachine();
-        if (m_pDoc->m_stepResult == 1) m_position.FollowStackPointer(m_pDoc->m_machine.m_SP);
+        if (m_pDoc->m_stepResult == 1) m_position.FollowStackPointer(lock.Machine().m_SP);
     }
     Moved();
 }
@@ -63,7 +63,7 @@ void CStackView::EditWord(char digit) {
     {
         MachineLock lock = m_pDoc->LockMachine();
         const uint16_t address = m_position.CursorAddress();
-        CMemory& memory = m_pDoc->m_machine.m_memory;
+        CMemory& memory = lock.Machine().m_memory;
         memory.PokeByte(address, static_cast<uint8_t>(value));
         memory.PokeByte(static_cast<uint16_t>(address + 1), static_cast<uint8_t>(value >> 8));
     }
@@ -76,7 +76,7 @@ void CStackView::Draw(CTextPainter& painter) {
     uint16_t sp = 0;
     {
         MachineLock lock = m_pDoc->LockMachine();
-        const CMachine& machine = m_pDoc->m_machine;
+        const CMachine& machine = lock.Machine();
         sp = machine.m_SP;
         for (int i = 0; i < rows; ++i) lines[static_cast<size_t>(i)] = machine.GetStackLine(m_position.RowAddress(i));
     }

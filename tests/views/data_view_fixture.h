@@ -62,12 +62,12 @@ inline int DigitCommand(char digit) {
 
 inline void Poke(COrvelDoc& doc, uint16_t address, std::initializer_list<uint8_t> bytes) {
     MachineLock lock = doc.LockMachine();
-    for (uint8_t b : bytes) doc.m_machine.m_memory.PokeByte(address++, b);
+    for (uint8_t b : bytes) lock.Machine().m_memory.PokeByte(address++, b);
 }
 
 inline uint8_t Peek(COrvelDoc& doc, uint16_t address) {
     MachineLock lock = doc.LockMachine();
-    return doc.m_machine.m_memory.ReadByte(address);
+    return lock.Machine().m_memory.ReadByte(address);
 }
 
 // A document with one view of `rows` text rows, shown (offscreen), so that
@@ -75,7 +75,7 @@ inline uint8_t Peek(COrvelDoc& doc, uint16_t address) {
 template <class View>
 struct ShownView {
     explicit ShownView(int rows, int width = 460) {
-        doc.m_machine.Reset();
+        doc.LockMachine().Machine().Reset();
         view = std::make_unique<View>(doc, nullptr);
         view->resize(width, kTextTop + kLineHeight * rows + 5);
         view->show();

@@ -32,7 +32,7 @@ protected:
     template <class Change>
     void Set(Change change) {
         MachineLock lock = w.doc.LockMachine();
-        change(w.doc.m_machine);
+        change(lock.Machine());
     }
 
     RegistersWindow w;
@@ -128,7 +128,7 @@ TEST_F(RegistersView, ClockShowsTheCutRateOfEachPeriod) {
     for (const auto& t : ticks) {
         {
             MachineLock lock = w.doc.LockMachine();
-            w.doc.m_machine.m_ticks = t.ticks;
+            lock.Machine().m_ticks = t.ticks;
         }
         w.view->OnTimer();
         EXPECT_EQ(w.view->LastTicks(), t.ticks);

@@ -22,7 +22,7 @@ std::string RowAddress(const CTextRecorder& recorder, int row) { return recorder
 
 void SetSp(COrvelDoc& doc, uint16_t sp) {
     MachineLock lock = doc.LockMachine();
-    doc.m_machine.m_SP = sp;
+    lock.Machine().m_SP = sp;
 }
 
 TEST(StackView, FreshViewShowsFFFEDownwardsWithTheInactiveCursorAndSp) {
@@ -189,7 +189,7 @@ TEST(StackView, FollowsSpOnlyAfterATracedLxiSp) {
     w.view->OnCommand(ID_KEY_CTRL_HOME);
     {
         MachineLock lock = w.doc.LockMachine();
-        w.doc.m_machine.m_PC = 3;
+        lock.Machine().m_PC = 3;
     }
     w.doc.OnTraceInto();  // NOP
     EXPECT_EQ(RowAddress(w.Draw(), 0), "FFFE");
