@@ -177,8 +177,8 @@ TEST_F(FrameTest, ClosingSignalsOnceAndLeavesTheDocument) {
 TEST_F(FrameTest, SaveLayoutIntoAFolderThatCannotTakeFilesSaysSoAndTheWindowStillOpens) {
     // The executable's folder is a path under a plain file: nothing can be made
     // there, whoever runs the test.
-    SetFileBytes(m_dir.filePath("plain"), "x");
-    ExeDirectory = m_dir.filePath("plain").toStdString();
+    SetFileBytes(m_dir.FilePath("plain"), "x");
+    ExeDirectory = m_dir.FilePath("plain").toStdString();
     CChildFrame* frame = Open();
     EXPECT_EQ(frame->height(), 363);
     EXPECT_TRUE(m_boxes.empty());
@@ -186,5 +186,39 @@ TEST_F(FrameTest, SaveLayoutIntoAFolderThatCannotTakeFilesSaysSoAndTheWindowStil
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_TRUE(m_boxes[0].contains(LayoutPath())) << m_boxes[0].toStdString();
     EXPECT_EQ(frame->Layout(), LayoutFile::kDefaults);
+}
+}  // namespace
+
+namespace {
+TEST(FlexibleSplitter, SnapRowsCutsEachRowToWholeTextRowsAndTheLastTakesTheRest) {
+    struct Case {
+        int height;  // of the three rows together
+        int row0, row1;
+        int snapped0, snapped1;
+        int lines0, lines1;
+    } cases[] = {
+        {600, 100, 50, 93, 48, 6, 3},     {600, 14, 15, 3, 18, 0, 1},  {600, 3, 0, 3, 3, 0, 0},
+        {600, 228, 48, 228, 48, 15, 3},   {600, 29, 30, 18, 33, 1, 2}, {4100, 3900, 50, 3903, 48, 255, 3},
+    };
+    for (const Case& c : cases) {
+        CFlexibleSplitter splitter;
+        for (int i = 0; i < CFlexibleSplitter::kRows; ++i) {
+            auto* pane = new QWidget;
+            pane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+            splitter.addWidget(pane);
+        }
+        splitter.resize(100, c.height + 2 * kSplitterBar);
+        splitter.show();
+        splitter.setSizes({c.row0, c.row1, c.height - c.row0 - c.row1});
+        splitter.SnapRows();
+        const QList<int> sizes = splitter.sizes();
+        EXPECT_EQ(sizes[0], c.snapped0) << c.row0;
+        EXPECT_EQ(sizes[1], c.snapped1) << c.row1;
+        EXPECT_EQ(sizes[2], c.height - c.snapped0 - c.snapped1) << c.row0;
+        EXPECT_EQ(splitter.m_rowLines[0], c.lines0) << c.row0;
+        EXPECT_EQ(splitter.m_rowLines[1], c.lines1) << c.row1;
+        // The last row's count is what it held before the others were cut.
+        EXPECT_EQ(splitter.m_rowLines[2], std::min(255, (c.height - c.row0 - c.row1) / 15)) << c.row0;
+    }
 }
 }  // namespace

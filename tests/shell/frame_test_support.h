@@ -58,12 +58,25 @@ inline void DragBy(QWidget* widget, QPoint start, QPoint delta, int steps = 4) {
     send(QEvent::MouseButtonRelease, pressGlobal + delta, Qt::LeftButton, Qt::NoButton);
 }
 
+// The executable's folder, as the layout file sees it, is a fresh temporary
+// folder while this lives.
+class TempExeDirectory {
+public:
+    TempExeDirectory() : m_saved(ExeDirectory) { ExeDirectory = m_dir.path().toStdString(); }
+    ~TempExeDirectory() { ExeDirectory = m_saved; }
+    bool IsValid() const { return m_dir.isValid(); }
+    QString Path() const { return m_dir.path(); }
+    QString FilePath(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    std::string m_saved;
+};
+
 class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        m_savedExeDirectory = ExeDirectory;
-        ExeDirectory = m_dir.path().toStdString();
+        ASSERT_TRUE(m_dir.IsValid());
         SetMessageBoxHook([this](const QString& text) { m_boxes.push_back(text); });
         m_area.resize(1000, 800);
         m_area.show();
@@ -73,7 +86,6 @@ protected:
     void TearDown() override {
         for (CChildFrame* frame : m_area.findChildren<CChildFrame*>()) delete frame;
         SetMessageBoxHook({});
-        ExeDirectory = m_savedExeDirectory;
     }
 
     // A new window on a new document, shown in the area, as File New makes it.
@@ -88,8 +100,7 @@ protected:
 
     QString LayoutPath() const { return LayoutFile::Path(); }
 
-    QTemporaryDir m_dir;
-    std::string m_savedExeDirectory;
+    TempExeDirectory m_dir;
     QMdiArea m_area;
     std::vector<std::unique_ptr<COrvelDoc>> m_docs;
     std::vector<QString> m_boxes;

@@ -33,17 +33,10 @@ private:
 
 class LayoutFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        m_saved = ExeDirectory;
-        ExeDirectory = m_dir.path().toStdString();
-    }
-    void TearDown() override {
-        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
-        ExeDirectory = m_saved;
-    }
-    QTemporaryDir m_dir;
-    std::string m_saved;
+    void SetUp() override { ASSERT_TRUE(m_dir.IsValid()); }
+    // The folder is made writable again so that it can be removed.
+    void TearDown() override { ::chmod(QFile::encodeName(m_dir.Path()).constData(), 0700); }
+    TempExeDirectory m_dir;
 };
 
 TEST_F(LayoutFileTest, NamedAfterTheExecutableInLowerCaseInItsFolder) {
@@ -115,15 +108,15 @@ TEST_F(LayoutFileTest, AReadOnlyFolderGivesTheDefaultsAndAFailedWriteThatSaysWhy
     const QString path = LayoutFile::Path();
     SetFileBytes(path, Bytes({6, 2, 10, 1, 30}));
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0500), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(m_dir.Path()).constData(), 0500), 0);
     EXPECT_EQ(LayoutFile::Read(), (LayoutFile::Counts{6, 2, 10, 1, 30}));
     QString error;
     EXPECT_FALSE(LayoutFile::Write(LayoutFile::kDefaults, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(FileBytes(path), Bytes({6, 2, 10, 1, 30}));
-    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
+    ::chmod(QFile::encodeName(m_dir.Path()).constData(), 0700);
     QFile::remove(path);
-    ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0500), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(m_dir.Path()).constData(), 0500), 0);
     EXPECT_EQ(LayoutFile::Read(), LayoutFile::kDefaults);
     EXPECT_FALSE(QFileInfo::exists(path));
 }
