@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -174,18 +176,28 @@ TEST_F(FrameTest, ClosingSignalsOnceAndLeavesTheDocument) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }));
 }
 
-TEST_F(FrameTest, SaveLayoutIntoAFolderThatCannotTakeFilesSaysSoAndTheWindowStillOpens) {
-    // The executable's folder is a path under a plain file: nothing can be made
-    // there, whoever runs the test.
+TEST_F(FrameTest, AFolderThatTakesNoFileOpensWindowsWithTheDefaultsAndSaveLayoutSaysSo) {
+    ObeyFilePermissions obey;
     SetFileBytes(m_dir.FilePath("plain"), "x");
-    ExeDirectory = m_dir.FilePath("plain").toStdString();
-    CChildFrame* frame = Open();
-    EXPECT_EQ(frame->height(), 363);
-    EXPECT_TRUE(m_boxes.empty());
-    frame->OnCommand(ID_SAVE_LAYOUT);
-    ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_TRUE(m_boxes[0].contains(LayoutPath())) << m_boxes[0].toStdString();
-    EXPECT_EQ(frame->Layout(), LayoutFile::kDefaults);
+    ASSERT_TRUE(QDir(m_dir.Path()).mkdir("readonly"));
+    ASSERT_TRUE(QFile::setPermissions(m_dir.FilePath("readonly"), QFile::ReadOwner | QFile::ExeOwner));
+    // A read-only folder, and a path under a plain file where nothing can be
+    // made whoever runs the test.
+    std::vector<const char*> folders{"plain"};
+    if (obey.Holds()) folders.push_back("readonly");
+    for (const char* folder : folders) {
+        ExeDirectory = m_dir.FilePath(folder).toStdString();
+        m_boxes.clear();
+        CChildFrame* frame = Open();
+        EXPECT_EQ(frame->height(), 363) << folder;
+        EXPECT_TRUE(m_boxes.empty()) << folder;
+        frame->OnCommand(ID_SAVE_LAYOUT);
+        ASSERT_EQ(m_boxes.size(), 1u) << folder;
+        EXPECT_TRUE(m_boxes[0].contains(LayoutPath())) << m_boxes[0].toStdString();
+        EXPECT_EQ(frame->Layout(), LayoutFile::kDefaults) << folder;
+        EXPECT_FALSE(QFileInfo::exists(LayoutPath())) << folder;
+    }
+    QFile::setPermissions(m_dir.FilePath("readonly"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 }  // namespace
 

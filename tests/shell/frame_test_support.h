@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +61,29 @@ inline void DragBy(QWidget* widget, QPoint start, QPoint delta, int steps = 4) {
         send(QEvent::MouseMove, pressGlobal + delta * i / steps, Qt::NoButton, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, pressGlobal + delta, Qt::LeftButton, Qt::NoButton);
 }
+
+// While it lives, this thread obeys file permissions even when run by root:
+// it drops the capabilities that override them from its effective set (they
+// stay permitted and come back at the end).
+class ObeyFilePermissions {
+public:
+    ObeyFilePermissions() {
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0) return;
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        m_lowered = ::syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~ObeyFilePermissions() {
+        if (m_lowered) ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    // Whether permissions now hold for this thread.
+    bool Holds() const { return m_lowered || ::geteuid() != 0; }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2] = {};
+    bool m_lowered = false;
+};
 
 // The executable's folder, as the layout file sees it, is a fresh temporary
 // folder while this lives.

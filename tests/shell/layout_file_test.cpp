@@ -1,6 +1,4 @@
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QFileInfo>
@@ -8,29 +6,6 @@
 #include "frame_test_support.h"
 
 namespace {
-// While it lives, this thread obeys file permissions even when run by root:
-// it drops the capabilities that override them from its effective set (they
-// stay permitted and come back at the end).
-class ObeyFilePermissions {
-public:
-    ObeyFilePermissions() {
-        if (::syscall(SYS_capget, &m_header, m_saved) != 0) return;
-        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
-        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
-        m_lowered = ::syscall(SYS_capset, &m_header, lowered) == 0;
-    }
-    ~ObeyFilePermissions() {
-        if (m_lowered) ::syscall(SYS_capset, &m_header, m_saved);
-    }
-    // Whether permissions now hold for this thread.
-    bool Holds() const { return m_lowered || ::geteuid() != 0; }
-
-private:
-    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct m_saved[2] = {};
-    bool m_lowered = false;
-};
-
 class LayoutFileTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.IsValid()); }
