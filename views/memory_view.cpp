@@ -9,43 +9,14 @@
 #include "shell/document.h"
 #include "views/value_entry.h"
 
-CMemoryView::CMemoryView(COrvelDoc& doc, QWidget* parent) : CMachineView(doc, parent, Kind::Scrolling) {
+CMemoryView::CMemoryView(COrvelDoc& doc, QWidget* parent) : CPositionedView(doc, parent) {
     setObjectName(QStringLiteral("CMemoryView"));
-    m_position.SetRows(m_nRows);
     for (const auto& [id, digit] : kDigitCommands) MapCommand(id, [this, digit = digit] { EditByte(digit); });
 }
 
 void CMemoryView::SetPosition(uint16_t topAddress, uint16_t cursor) {
     m_position.m_topAddress = static_cast<uint16_t>(topAddress & 0xFFF0);
     m_position.m_cursor = cursor;
-    Moved();
-}
-
-void CMemoryView::Moved() {
-    SetScrollPos(m_position.ScrollPosition());
-    Redraw();
-}
-
-void CMemoryView::OnCursorUp() { m_position.CursorUp(); Moved(); }
-void CMemoryView::OnCursorDown() { m_position.CursorDown(); Moved(); }
-void CMemoryView::OnCursorLeft() { m_position.CursorLeft(); Moved(); }
-void CMemoryView::OnCursorRight() { m_position.CursorRight(); Moved(); }
-void CMemoryView::OnPageUp() { m_position.PageUp(); Moved(); }
-void CMemoryView::OnPageDown() { m_position.PageDown(); Moved(); }
-void CMemoryView::OnScrollUp() { m_position.ScrollUp(); Moved(); }
-void CMemoryView::OnScrollDown() { m_position.ScrollDown(); Moved(); }
-void CMemoryView::OnBlockUp() { m_position.BlockUp(); Moved(); }
-void CMemoryView::OnBlockDown() { m_position.BlockDown(); Moved(); }
-void CMemoryView::OnGoTop() { m_position.GoTop(); Moved(); }
-void CMemoryView::OnGoBottom() { m_position.GoBottom(); Moved(); }
-
-void CMemoryView::OnThumbTrack(int position) {
-    m_position.ThumbTo(position);
-    Moved();
-}
-
-void CMemoryView::OnRowsChanged() {
-    m_position.Resize(m_nRows);
     Moved();
 }
 

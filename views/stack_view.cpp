@@ -8,9 +8,8 @@
 #include "shell/document.h"
 #include "views/value_entry.h"
 
-CStackView::CStackView(COrvelDoc& doc, QWidget* parent) : CMachineView(doc, parent, Kind::Scrolling) {
+CStackView::CStackView(COrvelDoc& doc, QWidget* parent) : CPositionedView(doc, parent) {
     setObjectName(QStringLiteral("CStackView"));
-    m_position.SetRows(m_nRows);
     for (const auto& [id, digit] : kDigitCommands) MapCommand(id, [this, digit = digit] { EditWord(digit); });
 }
 
@@ -20,39 +19,11 @@ void CStackView::SetPosition(uint16_t topOffset, uint16_t cursorRow) {
     Moved();
 }
 
-void CStackView::Moved() {
-    SetScrollPos(m_position.ScrollPosition());
-    Redraw();
-}
-
 void CStackView::OnUpdate(DocumentView*) {
     if (m_pDoc->m_bFollowPc.load() == 1) {
         MachineLock lock = m_pDoc->LockMachine();
         if (m_pDoc->m_stepResult == 1) m_position.FollowStackPointer(lock.Machine().m_SP);
     }
-    Moved();
-}
-
-void CStackView::OnCursorUp() { m_position.CursorUp(); Moved(); }
-void CStackView::OnCursorDown() { m_position.CursorDown(); Moved(); }
-void CStackView::OnCursorLeft() { m_position.CursorLeft(); Moved(); }
-void CStackView::OnCursorRight() { m_position.CursorRight(); Moved(); }
-void CStackView::OnPageUp() { m_position.PageUp(); Moved(); }
-void CStackView::OnPageDown() { m_position.PageDown(); Moved(); }
-void CStackView::OnScrollUp() { m_position.ScrollUp(); Moved(); }
-void CStackView::OnScrollDown() { m_position.ScrollDown(); Moved(); }
-void CStackView::OnBlockUp() { m_position.BlockUp(); Moved(); }
-void CStackView::OnBlockDown() { m_position.BlockDown(); Moved(); }
-void CStackView::OnGoTop() { m_position.GoTop(); Moved(); }
-void CStackView::OnGoBottom() { m_position.GoBottom(); Moved(); }
-
-void CStackView::OnThumbTrack(int position) {
-    m_position.ThumbTo(position);
-    Moved();
-}
-
-void CStackView::OnRowsChanged() {
-    m_position.Resize(m_nRows);
     Moved();
 }
 

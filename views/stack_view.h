@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "views/machine_view.h"
+#include "views/positioned_view.h"
 #include "views/stack_cursor.h"
 
-class CStackView : public CMachineView {
+class CStackView : public CPositionedView<StackCursor> {
     Q_OBJECT
 public:
     CStackView(COrvelDoc& doc, QWidget* parent);
@@ -19,36 +19,14 @@ public:
     // traced instruction was LXI SP; then a redraw.
     void OnUpdate(DocumentView* sender) override;
 
-    void OnCursorUp() override;
-    void OnCursorDown() override;
-    void OnCursorLeft() override;
-    void OnCursorRight() override;
-    void OnPageUp() override;
-    void OnPageDown() override;
-    void OnScrollUp() override;
-    void OnScrollDown() override;
-    void OnBlockUp() override;
-    void OnBlockDown() override;
-    void OnGoTop() override;
-    void OnGoBottom() override;
-
     // The digit key's edit: prompts with `digit` typed and stores the word at
     // the cursor row, low byte first (ROM too), then updates every view.
     void EditWord(char digit);
 
-    const StackCursor& Position() const { return m_position; }
     // Tests place the view directly.
     void SetPosition(uint16_t topOffset, uint16_t cursorRow);
 
 protected:
     void Draw(CTextPainter& painter) override;
     int ClosingBlankLength() const override { return 15; }
-    int ScrollMaximum() const override { return StackCursor::ScrollMaximum(m_nRows); }
-    void OnThumbTrack(int position) override;
-    void OnRowsChanged() override;
-
-private:
-    void Moved();
-
-    StackCursor m_position;  // m_topOffset and m_cursorRow
 };

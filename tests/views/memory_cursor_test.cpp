@@ -2,33 +2,14 @@
 // first row and the cursor end up, for views of 0, 1, 20 and 300 rows.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "navigation_keys.h"
 #include "views/memory_cursor.h"
 
 namespace {
-
-enum Key { Up, Down, Left, Right, PgUp, PgDn, CtrlUp, CtrlDown, CtrlPgUp, CtrlPgDn, CtrlHome, CtrlEnd };
-
-void Press(MemoryCursor& c, Key key) {
-    switch (key) {
-    case Up: c.CursorUp(); break;
-    case Down: c.CursorDown(); break;
-    case Left: c.CursorLeft(); break;
-    case Right: c.CursorRight(); break;
-    case PgUp: c.PageUp(); break;
-    case PgDn: c.PageDown(); break;
-    case CtrlUp: c.ScrollUp(); break;
-    case CtrlDown: c.ScrollDown(); break;
-    case CtrlPgUp: c.BlockUp(); break;
-    case CtrlPgDn: c.BlockDown(); break;
-    case CtrlHome: c.GoTop(); break;
-    case CtrlEnd: c.GoBottom(); break;
-    }
-}
 
 struct Case {
     const char* name;
@@ -98,11 +79,8 @@ TEST_P(MemoryCursorKeys, MovesTopAndCursor) {
     EXPECT_EQ(cursor.m_topAddress % 16, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MemoryCursorKeys, ::testing::ValuesIn(kCases), [](const auto& info) {
-    std::string name;
-    for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Table, MemoryCursorKeys, ::testing::ValuesIn(kCases),
+                         CaseName<::testing::TestParamInfo<Case>>);
 
 TEST(MemoryCursor, CursorAddressWrapsAndRowsContinueAtZero) {
     MemoryCursor cursor;

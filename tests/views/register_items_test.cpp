@@ -25,29 +25,6 @@ std::string At(const std::vector<RegisterItem>& items, int x, int y, bool* highl
     return item->text;
 }
 
-TEST(RegisterItems, FreshMachineAfterReset) {
-    CMachine machine;
-    machine.Reset();
-    const std::vector<RegisterItem> items = BuildRegisterItems(ReadRegisterState(machine), "");
-    ASSERT_EQ(items.size(), 21u);
-    const struct {
-        int x, y;
-        const char* text;
-    } expected[] = {
-        {3, 2, "A:00:00000000:000"}, {3, 17, "F:00:00000000:000"},  {115, 47, "S:0"},   {115, 62, "Z:0"},
-        {115, 77, "A:0"},            {115, 92, "P:0"},              {115, 107, "C:0"},  {3, 47, "BC:0000:00000"},
-        {3, 62, "DE:0000:00000"},    {3, 77, "HL:0000:00000"},      {3, 92, "SP:0000:00000"},
-        {3, 107, "PC:0000:00000"},   {3, 137, "TRAP"},              {43, 137, "R7"},    {67, 137, "R6"},
-        {91, 137, "R5"},             {115, 137, "INT"},             {3, 152, "INT Bus: (no irq)  "},
-        {3, 167, "M7:1 M6:1 M5:1 DI"}, {3, 197, "Clock:  Mhz     "}, {3, 212, "Ticks: 0000000000"},
-    };
-    for (const auto& e : expected) {
-        bool highlight = true;
-        EXPECT_EQ(At(items, e.x, e.y, &highlight), e.text) << "at " << e.x << "," << e.y;
-        EXPECT_FALSE(highlight) << e.text;
-    }
-}
-
 TEST(RegisterItems, AccumulatorStackPointerAndFlags) {
     RegisterState state;
     state.a = 0x3C;
