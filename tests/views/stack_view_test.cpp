@@ -1,7 +1,9 @@
 // The stack view in a window: its rows and SP highlight as drawn, its keys as
 // commands, the thumb, word entry through the value-entry prompt and the
 // follow rule after a traced LXI SP.
+#include <QApplication>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,31 @@ TEST(StackView, ThumbDragKeepsTheAlignment) {
     w.view->OnCommand(ID_KEY_RIGHT);
     bar->setSliderPosition(0x1000);
     EXPECT_EQ(RowAddress(w.Draw(), 0), "DFFF");
+}
+
+TEST(StackView, WheelNotchesScrollThreeWordsAndBarClicksMoveTheCursor) {
+    StackWindow w(10, 140);
+    auto wheel = [&](int angle) {
+        QWheelEvent event(QPointF(20, 20), w.view->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, angle),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w.view.get(), &event);
+    };
+    wheel(-120);  // towards the user: three words down
+    EXPECT_EQ(w.view->Position().RowAddress(0), 0xFFF8);
+    wheel(60);
+    wheel(60);
+    EXPECT_EQ(w.view->Position().RowAddress(0), 0xFFFE);
+    EXPECT_EQ(w.view->Position().m_cursorRow, 0);
+
+    QScrollBar* bar = w.view->ScrollBar();
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);  // the down arrow: Down
+    EXPECT_EQ(w.view->Position().m_cursorRow, 1);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);  // below the thumb: PgDn
+    EXPECT_EQ(w.view->Position().m_cursorRow, 9);
+    EXPECT_EQ(w.view->Position().RowAddress(0), 0xFFFE);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(w.view->Position().RowAddress(0), 0xFFEA);
+    EXPECT_EQ(bar->value(), w.view->Position().m_topOffset / 2);
 }
 
 TEST(StackView, WordEntryStoresLowByteFirstOrBeeps) {
