@@ -6,7 +6,6 @@
 #pragma once
 
 #include <fcntl.h>
-#include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -142,7 +141,8 @@ inline bool WriteWhole(const char* path, const void* data, std::size_t n, int* e
     }
 
     const std::string folder = detail::FolderOf(target);
-    const std::string base = detail::NameOf(target);
+    // Cut so that the temporary name stays within the folder's name limit.
+    const std::string base = detail::NameOf(target).substr(0, 200);
     static std::atomic<unsigned> serial{0};
     std::string temp;
     int fd = -1;
@@ -168,7 +168,8 @@ inline bool WriteWhole(const char* path, const void* data, std::size_t n, int* e
     if (!detail::WriteAll(fd, data, n, &code)) return fail(code);
     // Space that the file system only claims when it writes back (delayed
     // allocation, network folders) shows up here or at close.
-    if (::fsync(fd) != 0) return fail(errno);
+    // EINVAL: a file system that cannot sync at all; the checks below still hold.
+    if (::fsync(fd) != 0 && errno != EINVAL) return fail(errno);
     struct stat written {};
     if (::fstat(fd, &written) != 0) return fail(errno);
     if (written.st_size != static_cast<off_t>(n)) return fail(EIO);

@@ -87,7 +87,9 @@ TEST_F(RegularFileTest, WriteReplacesTheFileWholeKeepingItsModeAndLinks) {
 
     ASSERT_TRUE(WriteFileCompletely(dir.filePath("fresh.bin"), "", &error)) << error.toStdString();
     EXPECT_EQ(Read(dir.filePath("fresh.bin")), "");
-    EXPECT_EQ(Entries(), (QStringList{"fresh.bin", "image.bin", "link.bin"})) << "a temporary file was left";
+    const QString longest(255, 'n');  // the temporary file's name must fit as well
+    ASSERT_TRUE(WriteFileCompletely(dir.filePath(longest), "x", &error)) << error.toStdString();
+    EXPECT_EQ(Entries(), (QStringList{"fresh.bin", "image.bin", "link.bin", longest})) << "a temporary file was left";
 }
 
 TEST_F(RegularFileTest, AFailedWriteSaysWhyAndChangesNothing) {
