@@ -4,8 +4,8 @@
 // and the worker thread that runs it.
 //
 // Threads: everything here runs on the GUI thread but the run worker
-// (RunThreadProc). While a run may be going on, the GUI thread touches the
-// machine, m_breakpointState and m_hitCount only under LockMachine(). Never call
+// (RunThreadProc). The machine, m_breakpointState and m_hitCount are reached
+// from outside only through LockMachine(), whose guard hands them out. Never call
 // OnRun, OnCloseDocument or WaitForWorker while holding that lock.
 #pragma once
 
@@ -62,7 +62,8 @@ public:
     void OnEmulationSpeed();
     void OnUpdateEmulationSpeed(CommandUi& ui);
 
-    [[nodiscard]] MachineLock LockMachine() { return MachineLock(m_gate); }
+    // The only way to the machine and the breakpoint and hit-count tables.
+    [[nodiscard]] MachineLock LockMachine() { return MachineLock(m_gate, m_machine, m_breakpointState, m_hitCount); }
     // Joins the worker, if one was started. GUI thread.
     void WaitForWorker();
     // The most workers that ever ran this document's machine at once.
@@ -71,9 +72,6 @@ public:
     // Tests make the next worker start fail as a thread that cannot be made.
     static void SetFailWorkerStartForTests(bool fail);
 
-    CMachine m_machine;
-    uint32_t m_hitCount[65536];
-    uint8_t m_breakpointState[65536];  // BreakpointState values
     ColorScheme m_colors;
     std::atomic<int32_t> m_bAtBreakpoint{0};
     uint16_t m_cursorAddress = 0;
@@ -86,6 +84,11 @@ public:
     std::atomic<int32_t> m_bResetting{0};
 
 private:
+    // Reached from outside only through LockMachine().
+    CMachine m_machine;
+    uint32_t m_hitCount[65536];
+    uint8_t m_breakpointState[65536];  // BreakpointState values
+
     void RunThreadProc();
     void OnWorkerStoppedAtBreakpoint();
     void RaiseFollowPcAndUpdate();

@@ -62,10 +62,13 @@ protected:
 };
 
 TEST_F(DocumentTest, AFreshDocumentStartsClearWithItsColours) {
-    EXPECT_EQ(doc->m_machine.m_PC, 0);
-    for (int a = 0; a < 65536; ++a) {
-        ASSERT_EQ(doc->m_breakpointState[a], BP_NONE);
-        ASSERT_EQ(doc->m_hitCount[a], 0u);
+    {
+        MachineLock lock = doc->LockMachine();
+        EXPECT_EQ(lock.Machine().m_PC, 0);
+        for (int a = 0; a < 65536; ++a) {
+            ASSERT_EQ(lock.BreakpointStates()[a], BP_NONE);
+            ASSERT_EQ(lock.HitCounts()[a], 0u);
+        }
     }
     EXPECT_EQ(doc->m_bAtBreakpoint, 0);
     EXPECT_EQ(doc->m_bRunning, 0);
@@ -98,10 +101,11 @@ TEST_F(DocumentTest, OpeningLoadsUpTo64KiBAtAddressZero) {
         COrvelDoc opened;
         const QString path = WriteFile(QStringLiteral("image%1.bin").arg(c.size), c.size);
         ASSERT_TRUE(opened.OnOpenDocument(path)) << c.size;
-        const CMemory& memory = opened.m_machine.m_memory;
+        MachineLock lock = opened.LockMachine();
+        const CMemory& memory = lock.Machine().m_memory;
         for (int a = 0; a < 65536; ++a)
             ASSERT_EQ(memory.ReadByte(static_cast<uint16_t>(a)), a < c.loaded ? Pattern(a) : 0) << c.size << " at " << a;
-        EXPECT_EQ(opened.m_machine.m_PC, 0);
+        EXPECT_EQ(lock.Machine().m_PC, 0);
         EXPECT_EQ(opened.GetTitle(), QFileInfo(path).fileName());
     }
     EXPECT_TRUE(messages.isEmpty());
@@ -119,7 +123,7 @@ TEST_F(DocumentTest, SavingWritesExactlyTheRomRegionThroughARename) {
     Poke(*doc, 0x2000, {0x3E, 0x55, 0x32, 0x10, 0x00});  // MVI A,55h; STA 0010h
     {
         MachineLock lock = doc->LockMachine();
-        doc->m_machine.m_PC = 0x2000;
+        lock.Machine().m_PC = 0x2000;
     }
     doc->OnTraceInto();
     doc->OnTraceInto();
@@ -256,13 +260,13 @@ TEST_F(DocumentTest, TheBreakpointListIsInAddressOrderWithSignedCounts) {
 
     {
         MachineLock lock = doc->LockMachine();
-        doc->m_breakpointState[0xFFFF] = BP_ACTIVE;
-        doc->m_breakpointState[0x0100] = BP_ACTIVE;
-        doc->m_breakpointState[0x0010] = BP_DISABLED;
-        doc->m_hitCount[0x0010] = 7;
-        doc->m_hitCount[0x0100] = 2147483648u;
-        doc->m_hitCount[0xFFFF] = 0xFFFFFFFFu;
-        doc->m_hitCount[0x0200] = 5;  // no breakpoint there: not listed
+        lock.BreakpointStates()[0xFFFF] = BP_ACTIVE;
+        lock.BreakpointStates()[0x0100] = BP_ACTIVE;
+        lock.BreakpointStates()[0x0010] = BP_DISABLED;
+        lock.HitCounts()[0x0010] = 7;
+        lock.HitCounts()[0x0100] = 2147483648u;
+        lock.HitCounts()[0xFFFF] = 0xFFFFFFFFu;
+        lock.HitCounts()[0x0200] = 5;  // no breakpoint there: not listed
     }
     doc->RefreshBreakpointList();
     doc->RefreshBreakpointList();  // a rebuild replaces, never appends
@@ -278,20 +282,20 @@ TEST_F(DocumentTest, TraceGoToCursorAndTheirUpdates) {
     Poke(*doc, 0x0000, {0x31, 0x00, 0xF0, 0x00});  // LXI SP,F000h; NOP
     {
         MachineLock lock = doc->LockMachine();
-        doc->m_breakpointState[0x0003] = BP_ACTIVE;
+        lock.BreakpointStates()[0x0003] = BP_ACTIVE;
     }
     doc->OnTraceInto();
     EXPECT_EQ(doc->m_stepResult, 1);
     doc->OnTraceInto();  // onto the breakpoint: nothing stops or counts
     EXPECT_EQ(doc->m_stepResult, -1);
-    EXPECT_EQ(doc->m_hitCount[0x0003], 0u);
+    EXPECT_EQ(doc->LockMachine().HitCounts()[0x0003], 0u);
     EXPECT_EQ(doc->m_breakPointsDlg.m_list->topLevelItemCount(), 0);
 
-    const uint32_t ticks = doc->m_machine.m_ticks;
+    const uint32_t ticks = doc->LockMachine().Machine().m_ticks;
     doc->m_cursorAddress = 0x1234;
     doc->OnGoToCursor();
-    EXPECT_EQ(doc->m_machine.m_PC, 0x1234);
-    EXPECT_EQ(doc->m_machine.m_ticks, ticks);
+    EXPECT_EQ(doc->LockMachine().Machine().m_PC, 0x1234);
+    EXPECT_EQ(doc->LockMachine().Machine().m_ticks, ticks);
     EXPECT_EQ(doc->m_stepResult, -1);
 
     ASSERT_EQ(view.seen.size(), 3u);
@@ -322,8 +326,8 @@ TEST_F(DocumentTest, ProgramResetResetsTheMachineAndEveryLoadedDevice) {
     doc->OnProgramReset();
 
     EXPECT_EQ(resetcount::calls, 1);
-    EXPECT_EQ(doc->m_machine.m_PC, 0);
-    EXPECT_EQ(doc->m_machine.m_ticks, 0u);
+    EXPECT_EQ(doc->LockMachine().Machine().m_PC, 0);
+    EXPECT_EQ(doc->LockMachine().Machine().m_ticks, 0u);
     EXPECT_EQ(doc->m_stepResult, -1);
     EXPECT_EQ(doc->m_bResetting, 0);
     EXPECT_EQ(view.seen.back().followPc, 1);
