@@ -1,118 +1,56 @@
 #include "platform/regular_file.h"
 
 #include <QFile>
-#include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <algorithm>
+#include <limits>
+
+#include "platform/posix_file.h"
 
 namespace {
-QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-void SetError(QString* error, const QString& text) {
-    if (error) *error = text;
+void SetError(QString* error, int code) {
+    if (error) *error = QString::fromStdString(posix_file::ErrorText(code));
 }
-
-// Closes a descriptor on every way out.
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 }  // namespace
 
 bool ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* out, QString* error) {
-    out->clear();
-    const QByteArray name = QFile::encodeName(path);
-    Descriptor file;
-    // Non-blocking, so that opening a FIFO with no writer returns at once.
-    file.fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file.fd < 0) {
-        SetError(error, SystemReason(errno));
+    int code = 0;
+    const int fd = posix_file::OpenRegular(QFile::encodeName(path).constData(), &code);
+    if (fd < 0) {
+        SetError(error, code);
         return false;
     }
-    struct stat info {};
-    if (::fstat(file.fd, &info) != 0) {
-        SetError(error, SystemReason(errno));
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        SetError(error, QStringLiteral("It is not a regular file."));
-        return false;
-    }
-    const qint64 limit = maxBytes < 0 ? 0 : maxBytes + 1;
-    QByteArray data;
-    data.resize(qMin<qint64>(limit, 64 * 1024));
-    qint64 got = 0;
-    while (got < limit) {
-        if (got == data.size()) data.resize(qMin<qint64>(limit, data.size() * 2));
-        const ssize_t n = ::read(file.fd, data.data() + got, size_t(data.size() - got));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            SetError(error, SystemReason(errno));
-            return false;
+    // Read in pieces up to the limit: the size fstat reports may be stale.
+    const qint64 limit = std::clamp<qint64>(maxBytes, 0, std::numeric_limits<qint64>::max() - 1) + 1;
+    constexpr qint64 kPiece = 64 * 1024;
+    QByteArray bytes;
+    bool ok = true;
+    while (bytes.size() < limit) {
+        const qint64 want = std::min(kPiece, limit - bytes.size());
+        const qsizetype before = bytes.size();
+        bytes.resize(before + want);
+        const long long got = posix_file::ReadUpTo(fd, bytes.data() + before, static_cast<std::size_t>(want), &code);
+        if (got < 0) {
+            ok = false;
+            break;
         }
-        if (n == 0) break;
-        got += n;
+        bytes.resize(before + got);
+        if (got < want) break;
     }
-    data.resize(got);
-    *out = std::move(data);
+    ::close(fd);
+    if (!ok) {
+        SetError(error, code);
+        return false;
+    }
+    if (out) *out = std::move(bytes);
     return true;
 }
 
 bool WriteFileCompletely(const QString& path, const QByteArray& data, QString* error) {
-    const QByteArray name = QFile::encodeName(path);
-    mode_t mode = 0666;
-    struct stat old {};
-    if (::stat(name.constData(), &old) == 0) {
-        // Renaming over a FIFO, a device or a folder would replace it with a file.
-        if (!S_ISREG(old.st_mode)) {
-            SetError(error, QStringLiteral("It is not a regular file."));
-            return false;
-        }
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
-    }
-
-    const QString folder = QFileInfo(path).absolutePath();
-    std::string temp = (QFile::encodeName(folder) + "/." + QFile::encodeName(QFileInfo(path).fileName()) +
-                        ".XXXXXX").toStdString();
-    Descriptor file;
-    file.fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (file.fd < 0) {
-        SetError(error, SystemReason(errno));
-        return false;
-    }
-    auto fail = [&](int code) {
-        ::unlink(temp.c_str());
-        SetError(error, SystemReason(code));
-        return false;
-    };
-    qint64 done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(file.fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(errno);
-        }
-        done += n;
-    }
-    if (::fchmod(file.fd, mode) != 0 || ::fsync(file.fd) != 0) return fail(errno);
-    const int fd = file.fd;
-    file.fd = -1;
-    if (::close(fd) != 0) return fail(errno);
-    if (::rename(temp.c_str(), name.constData()) != 0) return fail(errno);
-    // The rename itself reaches the disk with the folder.
-    Descriptor dir;
-    dir.fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir.fd >= 0) ::fsync(dir.fd);
-    return true;
+    int code = 0;
+    if (posix_file::WriteWhole(QFile::encodeName(path).constData(), data.constData(),
+                               static_cast<std::size_t>(data.size()), &code))
+        return true;
+    SetError(error, code);
+    return false;
 }

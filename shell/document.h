@@ -23,8 +23,6 @@
 #include "shell/machine_lock.h"
 #include "shell/speed_dlg.h"
 
-class QIODevice;
-
 enum BreakpointState : uint8_t { BP_NONE = 0, BP_ACTIVE = 1, BP_DISABLED = 2 };
 
 inline constexpr int kMemoryImageMaxLoad = 65536;
@@ -39,12 +37,14 @@ public:
     // File New: the next title of Machine1, Machine2...
     bool OnNewDocument();
     // File Open and Save: the memory image. On failure a message names the file
-    // and false is returned; a failed save leaves the old file as it was.
+    // and the reason, and false is returned; only regular files are read, and a
+    // failed save leaves the old file byte for byte as it was.
     bool OnOpenDocument(const QString& path);
     bool OnSaveDocument(const QString& path);
-    // Reading and writing the image itself (no messages).
-    bool LoadImage(QIODevice& file);
-    bool SaveImage(QIODevice& file);
+    // The image's bytes in and out (no messages): the first 65536 bytes of
+    // `image` go to address 0 on; the save is the 8192 bytes of the ROM region.
+    void LoadImage(const QByteArray& image);
+    QByteArray SaveImage();
     // Ends the run worker; the caller then deletes the document.
     void OnCloseDocument();
 

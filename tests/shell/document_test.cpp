@@ -9,10 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "devices/device_tables.h"
 #include "platform/message_box.h"
@@ -20,6 +26,7 @@
 #include "shell/command_ids.h"
 #include "shell/wait_dlg.h"
 #include "doc_test_support.h"
+#include "tests/support/fifo_watchdog.h"
 
 namespace {
 uint8_t Pattern(int i) { return static_cast<uint8_t>(i * 7 + 1); }
@@ -146,6 +153,91 @@ TEST_F(DocumentTest, AFailedSaveIsReportedAndCreatesNothing) {
     EXPECT_EQ(messages.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(doc->GetTitle().isEmpty());
+}
+
+// What the save reported in a child process that may write no more than
+// `limit` bytes into any file (SIGXFSZ ignored, so the write fails with
+// EFBIG as it would on a full disk): "saved" or "refused", then the messages.
+std::string SaveUnderFileSizeLimit(COrvelDoc& doc, const QString& path, rlim_t limit, QStringList& messages) {
+    int report[2];
+    if (::pipe(report) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        ::close(report[0]);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        messages.clear();
+        const bool saved = doc.OnSaveDocument(path);
+        const std::string text = (saved ? "saved\n" : "refused\n") + messages.join("\n").toStdString();
+        (void)!::write(report[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    std::string text;
+    char buffer[512];
+    for (;;) {
+        pollfd ready{report[0], POLLIN, 0};
+        if (::poll(&ready, 1, 60000) <= 0) {  // a child that hangs fails the test, not the run
+            ::kill(child, SIGKILL);
+            text += "\n(the child hung)";
+            break;
+        }
+        const ssize_t got = ::read(report[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status)) text += "\n(the child died)";
+    return text;
+}
+
+// A disk that fills during the save (here a file-size limit) makes the save
+// fail with a message; the old image stays whole and nothing is left beside it.
+TEST_F(DocumentTest, ASaveThatCannotCompleteIsReportedAndKeepsTheOldFile) {
+    Poke(*doc, 0, {0xAA, 0xBB});
+    for (rlim_t limit : {rlim_t{0}, rlim_t{4096}}) {
+        SCOPED_TRACE(limit);
+        const QString target = WriteFile("image.bin", 20000);
+        const QByteArray before = ReadFile(target);
+        const std::string report = SaveUnderFileSizeLimit(*doc, target, limit, messages);
+        EXPECT_EQ(report, "refused\nCannot save image.bin.\nFile too large");
+        EXPECT_TRUE(ReadFile(target) == before) << "the old image was changed";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1)
+            << "a temporary file was left";
+    }
+    // Without the limit the same save goes through.
+    ASSERT_TRUE(doc->OnSaveDocument(dir.filePath("image.bin")));
+    EXPECT_EQ(ReadFile(dir.filePath("image.bin")).left(2), QByteArray("\xAA\xBB"));
+}
+
+// A FIFO would hold the open forever; a folder is no image either. Neither is
+// replaced by a save.
+TEST_F(DocumentTest, ASpecialFileIsNeitherOpenedNorReplaced) {
+    for (SpecialFile kind : {SpecialFile::Fifo, SpecialFile::Directory}) {
+        SCOPED_TRACE(SpecialFileName(kind));
+        const QString path = dir.filePath("special.bin");
+        ASSERT_TRUE(MakeSpecialFile(path.toStdString(), kind));
+        messages.clear();
+        COrvelDoc opened;
+        bool wasOpened = true, wasSaved = true;
+        {
+            FifoWatchdog guard(path.toStdString());
+            wasOpened = opened.OnOpenDocument(path);
+            wasSaved = opened.OnSaveDocument(path);
+            EXPECT_FALSE(guard.Stop()) << "the open waited on the FIFO";
+        }
+        EXPECT_FALSE(wasOpened);
+        EXPECT_FALSE(wasSaved);
+        EXPECT_EQ(messages, QStringList({"Cannot open special.bin.\nIt is not a regular file",
+                                         "Cannot save special.bin.\nIt is not a regular file"}));
+        EXPECT_TRUE(opened.GetTitle().isEmpty());
+        EXPECT_EQ(QFileInfo(path).isDir(), kind == SpecialFile::Directory);
+        EXPECT_EQ(std::filesystem::is_fifo(path.toStdString()), kind == SpecialFile::Fifo);
+    }
 }
 
 TEST_F(DocumentTest, NewDocumentsAreNumberedMachine1Machine2) {
