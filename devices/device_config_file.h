@@ -3,11 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
-#include <unistd.h>
+#include "platform/posix_file.h"
 
 struct DeviceConfigFile {
     char DeviceTitle[20];       // blank-padded name, zero byte at [19]
@@ -23,50 +22,49 @@ inline constexpr uint8_t kPortFlagOut = 0x02;
 inline constexpr std::size_t kDeviceConfigHostBytes = 281;
 
 namespace device_config_detail {
-inline bool ReadExactly(std::FILE* f, void* into, std::size_t n) {
-    return std::fread(into, 1, n, f) == n;
+inline bool ReadExactly(int fd, void* into, std::size_t n) {
+    int error = 0;
+    return posix_file::ReadUpTo(fd, into, n, &error) == static_cast<long long>(n);
 }
 }  // namespace device_config_detail
 
 // The host's read: exactly the first 281 bytes, as reads of 20, 256 and 5.
-// False when the file is missing or shorter; the record is then all zero.
+// False when the file is missing, shorter or not a regular file (a FIFO would
+// otherwise hold the caller in its open); the record is then all zero.
 inline bool ReadDeviceConfigForHost(const std::string& path, DeviceConfigFile& record) {
     std::memset(&record, 0, sizeof record);
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    int error = 0;
+    const int fd = posix_file::OpenRegular(path.c_str(), &error);
+    if (fd < 0) return false;
     using device_config_detail::ReadExactly;
     DeviceConfigFile read{};
-    bool ok = ReadExactly(f, read.DeviceTitle, sizeof read.DeviceTitle) &&
-              ReadExactly(f, read.PortFlags, sizeof read.PortFlags) &&
-              ReadExactly(f, read.InterruptUse, sizeof read.InterruptUse);
-    std::fclose(f);
+    bool ok = ReadExactly(fd, read.DeviceTitle, sizeof read.DeviceTitle) &&
+              ReadExactly(fd, read.PortFlags, sizeof read.PortFlags) &&
+              ReadExactly(fd, read.InterruptUse, sizeof read.InterruptUse);
+    ::close(fd);
     if (ok) record = read;
     return ok;
 }
 
-// The plug-in's read of the whole record. False when missing or shorter.
+// The plug-in's read of the whole record. False when missing, shorter or not
+// a regular file.
 inline bool ReadDeviceConfigFile(const std::string& path, DeviceConfigFile& record) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    int error = 0;
+    const int fd = posix_file::OpenRegular(path.c_str(), &error);
+    if (fd < 0) return false;
     DeviceConfigFile read{};
-    bool ok = device_config_detail::ReadExactly(f, &read, sizeof read);
-    std::fclose(f);
+    bool ok = device_config_detail::ReadExactly(fd, &read, sizeof read);
+    ::close(fd);
     if (ok) record = read;
     return ok;
 }
 
 // The plug-in's write of all 286 bytes: into a temporary file beside the
-// target, then renamed over it, so a failed write never leaves a short file.
+// target, flushed to the disk, then renamed over it, so a failed write never
+// leaves a short file. A directory or special file in its place is left alone.
 inline bool WriteDeviceConfigFile(const std::string& path, const DeviceConfigFile& record) {
-    std::string temp = path + ".tmp" + std::to_string(static_cast<long>(::getpid()));
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(&record, 1, sizeof record, f) == sizeof record;
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+    int error = 0;
+    return posix_file::WriteWhole(path.c_str(), &record, sizeof record, &error);
 }
 
 // The name shown in the Devices list: the characters before the first zero

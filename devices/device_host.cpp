@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "devices/device_tables.h"
+#include "devices/elf_check.h"
 #include "platform/exe_directory.h"
 #include "platform/message_box.h"
 #include "platform/shared_library.h"
@@ -113,7 +114,10 @@ void TellLoadFailure(int slot, const char* what, const std::string& error) {
 bool OpenAndBind(int slot, int count, void** addresses) {
     std::string error;
     SharedLibrary& library = g_library[slot];
-    if (!library.Open(LibraryPath(slot), &error)) {
+    // The loader maps what the file's headers name; a file it cannot trust
+    // never reaches it.
+    const std::string path = LibraryPath(slot);
+    if (!CheckElfLibrary(path, &error) || !library.Open(path, &error)) {
         TellLoadFailure(slot, "could not be loaded", error);
         return false;
     }

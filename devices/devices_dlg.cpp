@@ -10,6 +10,7 @@ CDevicesDlg::CDevicesDlg(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName("devicesDialog");
     setWindowTitle("Devices");
+    setFont(DialogFont());
     resize(DialogUnitsToPixelsX(225), DialogUnitsToPixelsY(75));
     m_list = new CMyListCtrl(this);
     // The list follows every size change of the client area.

@@ -1,11 +1,10 @@
 #include "shell/document.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSlider>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -14,12 +13,19 @@
 #include "machine/number_text.h"
 #include "platform/message_box.h"
 #include "platform/parallel_port.h"
+#include "platform/regular_file.h"
 #include "shell/command_ids.h"
 #include "shell/wait_dlg.h"
 
 namespace {
 std::atomic<int> g_newDocumentCount{0};
+
+// "Cannot open name.bin." over the reason as a sentence of its own.
+void TellFileFailure(const char* what, const QString& path, QString reason) {
+    if (!reason.isEmpty()) reason[0] = reason[0].toUpper();
+    ShowMessageBox(QStringLiteral("%1 %2.\n%3").arg(QLatin1String(what), QFileInfo(path).fileName(), reason));
 }
+}  // namespace
 
 COrvelDoc::COrvelDoc() : m_speedDlg(nullptr), m_breakPointsDlg(nullptr) {
     std::memset(m_breakpointState, BP_NONE, sizeof m_breakpointState);
@@ -62,55 +68,39 @@ bool COrvelDoc::OnNewDocument() {
     return true;
 }
 
-bool COrvelDoc::LoadImage(QIODevice& file) {
-    // Read until the end of the file, not its reported length: devices and
-    // pipes report none.
-    std::vector<char> image(kMemoryImageMaxLoad);
-    qint64 loaded = 0;
-    while (loaded < kMemoryImageMaxLoad) {
-        const qint64 got = file.read(image.data() + loaded, kMemoryImageMaxLoad - loaded);
-        if (got < 0) return false;
-        if (got == 0) break;
-        loaded += got;
-    }
+void COrvelDoc::LoadImage(const QByteArray& image) {
+    const qsizetype loaded = std::min<qsizetype>(image.size(), kMemoryImageMaxLoad);
     MachineLock lock = LockMachine();
-    for (qint64 i = 0; i < loaded; ++i)
+    for (qsizetype i = 0; i < loaded; ++i)
         m_machine.m_memory.PokeByte(static_cast<uint16_t>(i), static_cast<uint8_t>(image[i]));
-    return true;
 }
 
-bool COrvelDoc::SaveImage(QIODevice& file) {
-    char image[kMemoryImageSaveSize];
-    {
-        MachineLock lock = LockMachine();
-        for (int i = 0; i < kMemoryImageSaveSize; ++i)
-            image[i] = static_cast<char>(m_machine.m_memory.ReadByte(static_cast<uint16_t>(i)));
-    }
-    return file.write(image, kMemoryImageSaveSize) == kMemoryImageSaveSize;
+QByteArray COrvelDoc::SaveImage() {
+    QByteArray image(kMemoryImageSaveSize, 0);
+    MachineLock lock = LockMachine();
+    for (int i = 0; i < kMemoryImageSaveSize; ++i)
+        image[i] = static_cast<char>(m_machine.m_memory.ReadByte(static_cast<uint16_t>(i)));
+    return image;
 }
 
 bool COrvelDoc::OnOpenDocument(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowMessageBox(QStringLiteral("Cannot open %1.\n%2").arg(QFileInfo(path).fileName(), file.errorString()));
+    // A FIFO or device in place of the image would hold the open forever.
+    QByteArray image;
+    QString reason;
+    if (!ReadRegularFile(path, kMemoryImageMaxLoad, &image, &reason)) {
+        TellFileFailure("Cannot open", path, reason);
         return false;
     }
-    if (!LoadImage(file)) {
-        ShowMessageBox(QStringLiteral("Cannot read %1.\n%2").arg(QFileInfo(path).fileName(), file.errorString()));
-        return false;
-    }
+    LoadImage(image);
     SetPathName(path);
     return true;
 }
 
 bool COrvelDoc::OnSaveDocument(const QString& path) {
-    // Written beside the target and renamed over it: a failed save leaves the
-    // old file whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !SaveImage(file) || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        ShowMessageBox(QStringLiteral("Cannot save %1.\n%2").arg(QFileInfo(path).fileName(), reason));
+    // Complete (written, on the disk, checked) before it replaces the old file.
+    QString reason;
+    if (!WriteFileCompletely(path, SaveImage(), &reason)) {
+        TellFileFailure("Cannot save", path, reason);
         return false;
     }
     SetPathName(path);

@@ -4,8 +4,8 @@
 // and the worker thread that runs it.
 //
 // Threads: everything here runs on the GUI thread but the run worker
-// (RunThreadProc). While a run may be going on, the GUI thread touches the
-// machine, m_breakpointState and m_hitCount only under LockMachine(). Never call
+// (RunThreadProc). The machine, m_breakpointState and m_hitCount are reached
+// from outside only through LockMachine(), whose guard hands them out. Never call
 // OnRun, OnCloseDocument or WaitForWorker while holding that lock.
 #pragma once
 
@@ -23,8 +23,6 @@
 #include "shell/machine_lock.h"
 #include "shell/speed_dlg.h"
 
-class QIODevice;
-
 enum BreakpointState : uint8_t { BP_NONE = 0, BP_ACTIVE = 1, BP_DISABLED = 2 };
 
 inline constexpr int kMemoryImageMaxLoad = 65536;
@@ -39,12 +37,14 @@ public:
     // File New: the next title of Machine1, Machine2...
     bool OnNewDocument();
     // File Open and Save: the memory image. On failure a message names the file
-    // and false is returned; a failed save leaves the old file as it was.
+    // and the reason, and false is returned; only regular files are read, and a
+    // failed save leaves the old file byte for byte as it was.
     bool OnOpenDocument(const QString& path);
     bool OnSaveDocument(const QString& path);
-    // Reading and writing the image itself (no messages).
-    bool LoadImage(QIODevice& file);
-    bool SaveImage(QIODevice& file);
+    // The image's bytes in and out (no messages): the first 65536 bytes of
+    // `image` go to address 0 on; the save is the 8192 bytes of the ROM region.
+    void LoadImage(const QByteArray& image);
+    QByteArray SaveImage();
     // Ends the run worker; the caller then deletes the document.
     void OnCloseDocument();
 
@@ -62,7 +62,8 @@ public:
     void OnEmulationSpeed();
     void OnUpdateEmulationSpeed(CommandUi& ui);
 
-    [[nodiscard]] MachineLock LockMachine() { return MachineLock(m_gate); }
+    // The only way to the machine and the breakpoint and hit-count tables.
+    [[nodiscard]] MachineLock LockMachine() { return MachineLock(m_gate, m_machine, m_breakpointState, m_hitCount); }
     // Joins the worker, if one was started. GUI thread.
     void WaitForWorker();
     // The most workers that ever ran this document's machine at once.
@@ -71,9 +72,6 @@ public:
     // Tests make the next worker start fail as a thread that cannot be made.
     static void SetFailWorkerStartForTests(bool fail);
 
-    CMachine m_machine;
-    uint32_t m_hitCount[65536];
-    uint8_t m_breakpointState[65536];  // BreakpointState values
     ColorScheme m_colors;
     std::atomic<int32_t> m_bAtBreakpoint{0};
     uint16_t m_cursorAddress = 0;
@@ -86,6 +84,11 @@ public:
     std::atomic<int32_t> m_bResetting{0};
 
 private:
+    // Reached from outside only through LockMachine().
+    CMachine m_machine;
+    uint32_t m_hitCount[65536];
+    uint8_t m_breakpointState[65536];  // BreakpointState values
+
     void RunThreadProc();
     void OnWorkerStoppedAtBreakpoint();
     void RaiseFollowPcAndUpdate();

@@ -4,10 +4,22 @@
 // on (trace, go to cursor, reset, edits, hit-count zeroing, reading them for
 // display) holds a MachineLock. A GUI lock request makes the worker step aside
 // at the end of its batch, so an edit waits at most one batch.
+//
+// The lock is also the only way in: it hands out the machine and the
+// breakpoint and hit-count tables, so nothing outside the document can read a
+// running machine without holding it:
+//     MachineLock lock = doc.LockMachine();
+//     lock.Machine().m_PC ...; lock.BreakpointStates()[a] ...; lock.HitCounts()[a] ...
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
+
+class CMachine;
+
+using BreakpointTable = uint8_t[65536];  // BreakpointState values
+using HitCountTable = uint32_t[65536];
 
 class MachineGate {
 public:
@@ -31,15 +43,29 @@ private:
 
 class MachineLock {
 public:
-    explicit MachineLock(MachineGate& gate) : m_gate(&gate) { m_gate->LockForEdit(); }
+    MachineLock(MachineGate& gate, CMachine& machine, BreakpointTable& states, HitCountTable& hits)
+        : m_gate(&gate), m_machine(&machine), m_states(&states), m_hits(&hits) {
+        m_gate->LockForEdit();
+    }
     ~MachineLock() {
         if (m_gate) m_gate->UnlockForEdit();
     }
-    MachineLock(MachineLock&& other) noexcept : m_gate(other.m_gate) { other.m_gate = nullptr; }
+    MachineLock(MachineLock&& other) noexcept
+        : m_gate(other.m_gate), m_machine(other.m_machine), m_states(other.m_states), m_hits(other.m_hits) {
+        other.m_gate = nullptr;
+    }
     MachineLock(const MachineLock&) = delete;
     MachineLock& operator=(const MachineLock&) = delete;
     MachineLock& operator=(MachineLock&&) = delete;
 
+    // Valid while this lock lives.
+    CMachine& Machine() const { return *m_machine; }
+    BreakpointTable& BreakpointStates() const { return *m_states; }
+    HitCountTable& HitCounts() const { return *m_hits; }
+
 private:
     MachineGate* m_gate;
+    CMachine* m_machine;
+    BreakpointTable* m_states;
+    HitCountTable* m_hits;
 };

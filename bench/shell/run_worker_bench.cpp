@@ -54,8 +54,8 @@ BENCHMARK(BareStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void WorkerNoDelay(benchmark::State& state) {
     auto doc = std::make_unique<COrvelDoc>();
-    LoadProgram(doc->m_machine.m_memory);
-    doc->m_breakpointState[kEnd] = BP_ACTIVE;
+    LoadProgram(doc->LockMachine().Machine().m_memory);
+    doc->LockMachine().BreakpointStates()[kEnd] = BP_ACTIVE;
     doc->m_speedDlg.m_noDelayButton->click();
     int64_t instructions = 0;
     int64_t perRun = 0;
@@ -72,7 +72,7 @@ void WorkerNoDelay(benchmark::State& state) {
         state.PauseTiming();
         {
             MachineLock lock = doc->LockMachine();
-            doc->m_machine.m_PC = kStart;
+            lock.Machine().m_PC = kStart;
         }
         QCoreApplication::processEvents();  // the refresh the last stop posted
         state.ResumeTiming();
@@ -80,7 +80,7 @@ void WorkerNoDelay(benchmark::State& state) {
         doc->WaitForWorker();
         instructions += perRun;
     }
-    if (doc->m_machine.m_PC != kEnd) state.SkipWithError("the worker did not stop at the end of the program");
+    if (doc->LockMachine().Machine().m_PC != kEnd) state.SkipWithError("the worker did not stop at the end of the program");
     state.SetItemsProcessed(instructions);
     state.counters["instructions/s"] = benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
     doc->OnCloseDocument();
@@ -90,15 +90,15 @@ BENCHMARK(WorkerNoDelay)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Delay": at most one batch of the worker.
 void GuiLockDuringRun(benchmark::State& state) {
     auto doc = std::make_unique<COrvelDoc>();
-    LoadProgram(doc->m_machine.m_memory);
-    doc->m_machine.m_memory.PokeByte(kEnd + 1, 0x06);  // JMP 2006h: the loop never ends
+    LoadProgram(doc->LockMachine().Machine().m_memory);
+    doc->LockMachine().Machine().m_memory.PokeByte(kEnd + 1, 0x06);  // JMP 2006h: the loop never ends
     doc->m_speedDlg.m_noDelayButton->click();
-    doc->m_machine.m_PC = kStart;
+    doc->LockMachine().Machine().m_PC = kStart;
     doc->OnRun();
     uint32_t seen = 0;
     for (auto _ : state) {
         MachineLock lock = doc->LockMachine();
-        seen += doc->m_machine.m_ticks;
+        seen += lock.Machine().m_ticks;
         benchmark::DoNotOptimize(seen);
     }
     doc->OnCloseDocument();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/fifo_watchdog.h"
+
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -94,6 +96,33 @@ TEST_F(DeviceConfigFileTest, WriteIntoAMissingFolderFailsAndCreatesNothing) {
     DeviceConfigFile record{};
     EXPECT_FALSE(WriteDeviceConfigFile((dir_ / "no" / "x.cfg").string(), record));
     EXPECT_FALSE(fs::exists(dir_ / "no"));
+}
+
+TEST_F(DeviceConfigFileTest, ASpecialFileInPlaceOfTheRecordIsUnreadableNeverWaitedForAndKept) {
+    for (SpecialFile kind : {SpecialFile::Fifo, SpecialFile::Directory}) {
+        SCOPED_TRACE(SpecialFileName(kind));
+        const std::string path = (dir_ / "dev.cfg").string();
+        ASSERT_TRUE(MakeSpecialFile(path, kind));
+        DeviceConfigFile record{};
+        record.PortFlags[1] = 3;
+        bool hostRead = true, plugInRead = true, written = true;
+        {
+            FifoWatchdog guard(path);
+            hostRead = ReadDeviceConfigForHost(path, record);
+            plugInRead = ReadDeviceConfigFile(path, record);
+            written = WriteDeviceConfigFile(path, record);
+            EXPECT_FALSE(guard.Stop()) << "a reader waited on the FIFO";
+        }
+        EXPECT_FALSE(hostRead);
+        EXPECT_FALSE(plugInRead);
+        EXPECT_EQ(record.PortFlags[1], 0) << "the host's failed read leaves a zero record";
+        EXPECT_FALSE(written) << "a special file is never replaced";
+        EXPECT_EQ(fs::is_fifo(path), kind == SpecialFile::Fifo);
+        EXPECT_EQ(fs::is_directory(path), kind == SpecialFile::Directory);
+        int files = 0;
+        for (auto& entry : fs::directory_iterator(dir_)) { (void)entry; ++files; }
+        EXPECT_EQ(files, 1) << "a temporary file was left";
+    }
 }
 
 TEST(DeviceTitleText, StopsAtTheFirstZeroOrAfterTwentyBytes) {

@@ -34,8 +34,8 @@ std::unique_ptr<COrvelDoc> RunningDocument() {
     auto doc = std::make_unique<COrvelDoc>();
     {
         MachineLock lock = doc->LockMachine();
-        for (uint16_t a = 0; a < sizeof kRedrawForEver; ++a) doc->m_machine.m_memory.PokeByte(a, kRedrawForEver[a]);
-        doc->m_machine.m_PC = 0;
+        for (uint16_t a = 0; a < sizeof kRedrawForEver; ++a) lock.Machine().m_memory.PokeByte(a, kRedrawForEver[a]);
+        lock.Machine().m_PC = 0;
     }
     doc->m_speedDlg.m_noDelayButton->click();
     doc->OnRun();
@@ -44,7 +44,7 @@ std::unique_ptr<COrvelDoc> RunningDocument() {
 
 uint32_t Ticks(COrvelDoc& doc) {
     MachineLock lock = doc.LockMachine();
-    return doc.m_machine.m_ticks;
+    return lock.Machine().m_ticks;
 }
 }  // namespace
 

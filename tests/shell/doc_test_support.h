@@ -10,7 +10,7 @@
 
 inline void Poke(COrvelDoc& doc, uint16_t address, std::initializer_list<uint8_t> bytes) {
     MachineLock lock = doc.LockMachine();
-    for (uint8_t b : bytes) doc.m_machine.m_memory.PokeByte(address++, b);
+    for (uint8_t b : bytes) lock.Machine().m_memory.PokeByte(address++, b);
 }
 
 struct UpdateSeen {
@@ -26,7 +26,7 @@ struct RecordingView : DocumentView {
     void OnUpdate(DocumentView*) override {
         MachineLock lock = doc.LockMachine();
         seen.push_back({doc.m_bFollowPc.load(), doc.m_bAtBreakpoint.load(), doc.m_bRunRequested.load(),
-                        doc.m_breakPointsDlg.m_list->topLevelItemCount(), doc.m_machine.m_PC});
+                        doc.m_breakPointsDlg.m_list->topLevelItemCount(), lock.Machine().m_PC});
     }
     int AtBreakpointUpdates() const {
         int n = 0;

@@ -9,10 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "devices/device_tables.h"
 #include "platform/message_box.h"
@@ -20,6 +26,7 @@
 #include "shell/command_ids.h"
 #include "shell/wait_dlg.h"
 #include "doc_test_support.h"
+#include "tests/support/fifo_watchdog.h"
 
 namespace {
 uint8_t Pattern(int i) { return static_cast<uint8_t>(i * 7 + 1); }
@@ -55,10 +62,13 @@ protected:
 };
 
 TEST_F(DocumentTest, AFreshDocumentStartsClearWithItsColours) {
-    EXPECT_EQ(doc->m_machine.m_PC, 0);
-    for (int a = 0; a < 65536; ++a) {
-        ASSERT_EQ(doc->m_breakpointState[a], BP_NONE);
-        ASSERT_EQ(doc->m_hitCount[a], 0u);
+    {
+        MachineLock lock = doc->LockMachine();
+        EXPECT_EQ(lock.Machine().m_PC, 0);
+        for (int a = 0; a < 65536; ++a) {
+            ASSERT_EQ(lock.BreakpointStates()[a], BP_NONE);
+            ASSERT_EQ(lock.HitCounts()[a], 0u);
+        }
     }
     EXPECT_EQ(doc->m_bAtBreakpoint, 0);
     EXPECT_EQ(doc->m_bRunning, 0);
@@ -91,10 +101,11 @@ TEST_F(DocumentTest, OpeningLoadsUpTo64KiBAtAddressZero) {
         COrvelDoc opened;
         const QString path = WriteFile(QStringLiteral("image%1.bin").arg(c.size), c.size);
         ASSERT_TRUE(opened.OnOpenDocument(path)) << c.size;
-        const CMemory& memory = opened.m_machine.m_memory;
+        MachineLock lock = opened.LockMachine();
+        const CMemory& memory = lock.Machine().m_memory;
         for (int a = 0; a < 65536; ++a)
             ASSERT_EQ(memory.ReadByte(static_cast<uint16_t>(a)), a < c.loaded ? Pattern(a) : 0) << c.size << " at " << a;
-        EXPECT_EQ(opened.m_machine.m_PC, 0);
+        EXPECT_EQ(lock.Machine().m_PC, 0);
         EXPECT_EQ(opened.GetTitle(), QFileInfo(path).fileName());
     }
     EXPECT_TRUE(messages.isEmpty());
@@ -112,7 +123,7 @@ TEST_F(DocumentTest, SavingWritesExactlyTheRomRegionThroughARename) {
     Poke(*doc, 0x2000, {0x3E, 0x55, 0x32, 0x10, 0x00});  // MVI A,55h; STA 0010h
     {
         MachineLock lock = doc->LockMachine();
-        doc->m_machine.m_PC = 0x2000;
+        lock.Machine().m_PC = 0x2000;
     }
     doc->OnTraceInto();
     doc->OnTraceInto();
@@ -144,6 +155,91 @@ TEST_F(DocumentTest, AFailedSaveIsReportedAndCreatesNothing) {
     EXPECT_TRUE(doc->GetTitle().isEmpty());
 }
 
+// What the save reported in a child process that may write no more than
+// `limit` bytes into any file (SIGXFSZ ignored, so the write fails with
+// EFBIG as it would on a full disk): "saved" or "refused", then the messages.
+std::string SaveUnderFileSizeLimit(COrvelDoc& doc, const QString& path, rlim_t limit, QStringList& messages) {
+    int report[2];
+    if (::pipe(report) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        ::close(report[0]);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        messages.clear();
+        const bool saved = doc.OnSaveDocument(path);
+        const std::string text = (saved ? "saved\n" : "refused\n") + messages.join("\n").toStdString();
+        (void)!::write(report[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    std::string text;
+    char buffer[512];
+    for (;;) {
+        pollfd ready{report[0], POLLIN, 0};
+        if (::poll(&ready, 1, 60000) <= 0) {  // a child that hangs fails the test, not the run
+            ::kill(child, SIGKILL);
+            text += "\n(the child hung)";
+            break;
+        }
+        const ssize_t got = ::read(report[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status)) text += "\n(the child died)";
+    return text;
+}
+
+// A disk that fills during the save (here a file-size limit) makes the save
+// fail with a message; the old image stays whole and nothing is left beside it.
+TEST_F(DocumentTest, ASaveThatCannotCompleteIsReportedAndKeepsTheOldFile) {
+    Poke(*doc, 0, {0xAA, 0xBB});
+    for (rlim_t limit : {rlim_t{0}, rlim_t{4096}}) {
+        SCOPED_TRACE(limit);
+        const QString target = WriteFile("image.bin", 20000);
+        const QByteArray before = ReadFile(target);
+        const std::string report = SaveUnderFileSizeLimit(*doc, target, limit, messages);
+        EXPECT_EQ(report, "refused\nCannot save image.bin.\nFile too large");
+        EXPECT_TRUE(ReadFile(target) == before) << "the old image was changed";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1)
+            << "a temporary file was left";
+    }
+    // Without the limit the same save goes through.
+    ASSERT_TRUE(doc->OnSaveDocument(dir.filePath("image.bin")));
+    EXPECT_EQ(ReadFile(dir.filePath("image.bin")).left(2), QByteArray("\xAA\xBB"));
+}
+
+// A FIFO would hold the open forever; a folder is no image either. Neither is
+// replaced by a save.
+TEST_F(DocumentTest, ASpecialFileIsNeitherOpenedNorReplaced) {
+    for (SpecialFile kind : {SpecialFile::Fifo, SpecialFile::Directory}) {
+        SCOPED_TRACE(SpecialFileName(kind));
+        const QString path = dir.filePath("special.bin");
+        ASSERT_TRUE(MakeSpecialFile(path.toStdString(), kind));
+        messages.clear();
+        COrvelDoc opened;
+        bool wasOpened = true, wasSaved = true;
+        {
+            FifoWatchdog guard(path.toStdString());
+            wasOpened = opened.OnOpenDocument(path);
+            wasSaved = opened.OnSaveDocument(path);
+            EXPECT_FALSE(guard.Stop()) << "the open waited on the FIFO";
+        }
+        EXPECT_FALSE(wasOpened);
+        EXPECT_FALSE(wasSaved);
+        EXPECT_EQ(messages, QStringList({"Cannot open special.bin.\nIt is not a regular file",
+                                         "Cannot save special.bin.\nIt is not a regular file"}));
+        EXPECT_TRUE(opened.GetTitle().isEmpty());
+        EXPECT_EQ(QFileInfo(path).isDir(), kind == SpecialFile::Directory);
+        EXPECT_EQ(std::filesystem::is_fifo(path.toStdString()), kind == SpecialFile::Fifo);
+    }
+}
+
 TEST_F(DocumentTest, NewDocumentsAreNumberedMachine1Machine2) {
     COrvelDoc first, second;
     ASSERT_TRUE(first.OnNewDocument());
@@ -164,13 +260,13 @@ TEST_F(DocumentTest, TheBreakpointListIsInAddressOrderWithSignedCounts) {
 
     {
         MachineLock lock = doc->LockMachine();
-        doc->m_breakpointState[0xFFFF] = BP_ACTIVE;
-        doc->m_breakpointState[0x0100] = BP_ACTIVE;
-        doc->m_breakpointState[0x0010] = BP_DISABLED;
-        doc->m_hitCount[0x0010] = 7;
-        doc->m_hitCount[0x0100] = 2147483648u;
-        doc->m_hitCount[0xFFFF] = 0xFFFFFFFFu;
-        doc->m_hitCount[0x0200] = 5;  // no breakpoint there: not listed
+        lock.BreakpointStates()[0xFFFF] = BP_ACTIVE;
+        lock.BreakpointStates()[0x0100] = BP_ACTIVE;
+        lock.BreakpointStates()[0x0010] = BP_DISABLED;
+        lock.HitCounts()[0x0010] = 7;
+        lock.HitCounts()[0x0100] = 2147483648u;
+        lock.HitCounts()[0xFFFF] = 0xFFFFFFFFu;
+        lock.HitCounts()[0x0200] = 5;  // no breakpoint there: not listed
     }
     doc->RefreshBreakpointList();
     doc->RefreshBreakpointList();  // a rebuild replaces, never appends
@@ -186,20 +282,20 @@ TEST_F(DocumentTest, TraceGoToCursorAndTheirUpdates) {
     Poke(*doc, 0x0000, {0x31, 0x00, 0xF0, 0x00});  // LXI SP,F000h; NOP
     {
         MachineLock lock = doc->LockMachine();
-        doc->m_breakpointState[0x0003] = BP_ACTIVE;
+        lock.BreakpointStates()[0x0003] = BP_ACTIVE;
     }
     doc->OnTraceInto();
     EXPECT_EQ(doc->m_stepResult, 1);
     doc->OnTraceInto();  // onto the breakpoint: nothing stops or counts
     EXPECT_EQ(doc->m_stepResult, -1);
-    EXPECT_EQ(doc->m_hitCount[0x0003], 0u);
+    EXPECT_EQ(doc->LockMachine().HitCounts()[0x0003], 0u);
     EXPECT_EQ(doc->m_breakPointsDlg.m_list->topLevelItemCount(), 0);
 
-    const uint32_t ticks = doc->m_machine.m_ticks;
+    const uint32_t ticks = doc->LockMachine().Machine().m_ticks;
     doc->m_cursorAddress = 0x1234;
     doc->OnGoToCursor();
-    EXPECT_EQ(doc->m_machine.m_PC, 0x1234);
-    EXPECT_EQ(doc->m_machine.m_ticks, ticks);
+    EXPECT_EQ(doc->LockMachine().Machine().m_PC, 0x1234);
+    EXPECT_EQ(doc->LockMachine().Machine().m_ticks, ticks);
     EXPECT_EQ(doc->m_stepResult, -1);
 
     ASSERT_EQ(view.seen.size(), 3u);
@@ -230,8 +326,8 @@ TEST_F(DocumentTest, ProgramResetResetsTheMachineAndEveryLoadedDevice) {
     doc->OnProgramReset();
 
     EXPECT_EQ(resetcount::calls, 1);
-    EXPECT_EQ(doc->m_machine.m_PC, 0);
-    EXPECT_EQ(doc->m_machine.m_ticks, 0u);
+    EXPECT_EQ(doc->LockMachine().Machine().m_PC, 0);
+    EXPECT_EQ(doc->LockMachine().Machine().m_ticks, 0u);
     EXPECT_EQ(doc->m_stepResult, -1);
     EXPECT_EQ(doc->m_bResetting, 0);
     EXPECT_EQ(view.seen.back().followPc, 1);

@@ -43,23 +43,23 @@ protected:
     }
     void SetBreakpoint(uint16_t address, uint8_t state) {
         MachineLock lock = doc->LockMachine();
-        doc->m_breakpointState[address] = state;
+        lock.BreakpointStates()[address] = state;
     }
     void SetPc(uint16_t pc) {
         MachineLock lock = doc->LockMachine();
-        doc->m_machine.m_PC = pc;
+        lock.Machine().m_PC = pc;
     }
     uint16_t Pc() {
         MachineLock lock = doc->LockMachine();
-        return doc->m_machine.m_PC;
+        return lock.Machine().m_PC;
     }
     uint32_t Ticks() {
         MachineLock lock = doc->LockMachine();
-        return doc->m_machine.m_ticks;
+        return lock.Machine().m_ticks;
     }
     uint32_t Hits(uint16_t address) {
         MachineLock lock = doc->LockMachine();
-        return doc->m_hitCount[address];
+        return lock.HitCounts()[address];
     }
     // Waits for the worker to stop at an active breakpoint and for the refresh
     // it posts to reach the views.
@@ -239,8 +239,8 @@ TEST_F(RunWorkerTest, ClosingDuringARunEndsTheWorkerAndDropsItsPendingRefresh) {
     LoadNopLoop(*other);
     {
         MachineLock lock = other->LockMachine();
-        other->m_breakpointState[0x2001] = BP_ACTIVE;
-        other->m_machine.m_PC = 0x2000;
+        lock.BreakpointStates()[0x2001] = BP_ACTIVE;
+        lock.Machine().m_PC = 0x2000;
     }
     other->OnRun();
     other->WaitForWorker();  // stopped, refresh posted, GUI thread not yet back in its loop
@@ -271,14 +271,14 @@ TEST_F(RunWorkerTest, PacingPausesOneMillisecondPerDelayOfTStates) {
         if (c.noDelay) paced.m_speedDlg.m_noDelayButton->click();
         {
             MachineLock lock = paced.LockMachine();
-            paced.m_breakpointState[c.stopAt] = BP_ACTIVE;
+            lock.BreakpointStates()[c.stopAt] = BP_ACTIVE;
         }
         g_sleeps = 0;
         paced.OnRun();
         ASSERT_TRUE(QTest::qWaitFor([&] { return pacedView.AtBreakpointUpdates() == 1; }, 20000)) << c.delay;
         paced.WaitForWorker();
         EXPECT_EQ(g_sleeps.load(), c.sleeps) << "delay " << c.delay << (c.noDelay ? " no delay" : "");
-        EXPECT_EQ(paced.m_machine.m_ticks, 4u * c.stopAt);
+        EXPECT_EQ(paced.LockMachine().Machine().m_ticks, 4u * c.stopAt);
     }
 }
 
@@ -353,9 +353,9 @@ TEST_F(RunWorkerTest, GuiEditsDuringARunAreSerialisedWithTheWorker) {
         doc->OnGoToCursor();
         {
             MachineLock lock = doc->LockMachine();
-            doc->m_hitCount[0x2000] = 0;  // the CPU view's zeroing
-            doc->m_machine.m_memory.PokeByte(0x3000, static_cast<uint8_t>(i));
-            doc->m_breakpointState[0x2001] = (i & 1) ? BP_DISABLED : BP_NONE;
+            lock.HitCounts()[0x2000] = 0;  // the CPU view's zeroing
+            lock.Machine().m_memory.PokeByte(0x3000, static_cast<uint8_t>(i));
+            lock.BreakpointStates()[0x2001] = (i & 1) ? BP_DISABLED : BP_NONE;
         }
         doc->RefreshBreakpointList();
         if (i % 50 == 0) doc->OnProgramReset(), doc->OnGoToCursor();

@@ -1,0 +1,42 @@
+// CFlexibleSplitter: one column of a machine window, three rows whose heights
+// are whole text rows (n * 15 + 3 pixels); the last row takes what is left.
+#pragma once
+
+#include <QSplitter>
+
+#include <cstdint>
+
+// The machine views draw text rows this many pixels apart.
+inline constexpr int kLineHeight = 15;
+// The width of the bars between panes, in both splitters.
+inline constexpr int kSplitterBar = 4;
+
+// The height in pixels of a pane of n text rows.
+constexpr int RowsToPixels(int rows) { return rows * kLineHeight + 3; }
+
+class CFlexibleSplitter : public QSplitter {
+    Q_OBJECT
+public:
+    static constexpr int kRows = 3;
+
+    explicit CFlexibleSplitter(QWidget* parent = nullptr);
+
+    // Cuts each row down to whole text rows (a row under 15 pixels becomes 3)
+    // and records the counts in m_rowLines; the last row takes the rest.
+    void SnapRows();
+    // The heights the first rows take whenever the splitter is laid out, in
+    // text rows; the last row gets the rest.
+    void SetRowLines(int row0, int row1);
+
+    uint8_t m_rowLines[kRows] = {};
+
+protected:
+    QSplitterHandle* createHandle() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Rows 0 and 1 at their ideal heights as far as they fit, row 2 the rest.
+    void ApplyIdealHeights();
+
+    int m_idealHeight[kRows - 1] = {};
+};

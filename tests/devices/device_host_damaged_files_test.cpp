@@ -1,0 +1,97 @@
+// The host with damaged or special files in the Devices folder: a plug-in file
+// cut short or built for another processor is refused before the loader sees
+// it, and a FIFO or folder in place of a configuration file is unreadable,
+// never waited for. The loads run in this process: a crash fails the test.
+#include <elf.h>
+#include <link.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "tests/devices/device_folder_fixture.h"
+#include "tests/support/fifo_watchdog.h"
+
+namespace {
+using DeviceHostDamagedFiles = DeviceFolderTest;
+
+TEST_F(DeviceHostDamagedFiles, APlugInCutShortOrForAnotherProcessorIsRefusedAndTheProgramGoesOn) {
+    const uintmax_t size = std::filesystem::file_size(BuiltVartine());
+    struct Case {
+        uintmax_t length;     // of the copy; 0 with a machine: the whole file
+        ElfW(Half) machine;   // 0: as built
+        const char* reason;
+    };
+    std::vector<Case> cases;
+    // Every 5% of the real plug-in, and an interrupted copy's first 1000 bytes.
+    for (int percent = 0; percent < 100; percent += 5)
+        cases.push_back({size * percent / 100, 0, "the file is cut short"});
+    cases.push_back({1000, 0, "the file is cut short"});
+#if defined(__x86_64__)
+    cases.push_back({size, EM_AARCH64, "it is built for another processor"});
+#else
+    cases.push_back({size, EM_X86_64, "it is built for another processor"});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + " of " + std::to_string(size) + " bytes");
+        Copy(BuiltVartine(), "Vartine.d85");
+        std::filesystem::resize_file(InFolder("Vartine.d85"), c.length);
+        if (c.machine) {
+            std::fstream file(InFolder("Vartine.d85"), std::ios::binary | std::ios::in | std::ios::out);
+            file.seekp(offsetof(ElfW(Ehdr), e_machine));
+            file.write(reinterpret_cast<const char*>(&c.machine), sizeof c.machine);
+        }
+        m_messages.clear();
+        ASSERT_EQ(ListDevices().size(), 1u);
+        EXPECT_FALSE(LoadDevice(0));  // a double-click
+        ConfigureDevice(0);           // a right-click: the short load
+        ASSERT_EQ(m_messages.size(), 2);
+        for (const QString& message : m_messages) {
+            EXPECT_TRUE(message.contains("Vartine.d85")) << message.toStdString();
+            EXPECT_TRUE(message.contains(c.reason)) << message.toStdString();
+        }
+        EXPECT_EQ(DeviceTable[0].loaded.load(), 0);
+        EXPECT_EQ(DeviceTable[0].module, nullptr);
+        EXPECT_EQ(ListDevices()[0].status, "Waiting");
+        EXPECT_TRUE(Panels().empty());
+    }
+
+    // The whole file still loads.
+    Copy(BuiltVartine(), "Vartine.d85");
+    ListDevices();
+    m_messages.clear();
+    EXPECT_TRUE(LoadDevice(0));
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
+    EXPECT_NE(Panel(), nullptr);
+}
+
+TEST_F(DeviceHostDamagedFiles, ASpecialFileInPlaceOfTheConfigurationIsUnreadableAndNeverWaitedFor) {
+    for (SpecialFile kind : {SpecialFile::Fifo, SpecialFile::Directory}) {
+        SCOPED_TRACE(SpecialFileName(kind));
+        Copy(BuiltVartine(), "Vartine.d85");
+        const std::string cfg = InFolder("Vartine.cfg");
+        ASSERT_TRUE(MakeSpecialFile(cfg, kind));
+        FifoWatchdog guard(cfg);
+
+        // The listing, the panel's own read and write at load, the routing.
+        const std::vector<DeviceListRow> rows = ListDevices();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].name, "Vartine.d85");
+        EXPECT_EQ(rows[0].ports, "-");
+        EXPECT_EQ(rows[0].irqs, "-");
+        ASSERT_TRUE(LoadDevice(0));
+        EXPECT_EQ(InPortMap[0x20].load(), -1);
+        ConfigureDevice(0);
+        ASSERT_TRUE(UnloadDevice(0));
+        ConfigureDevice(0);  // the short load reads it again
+        ListDevices();
+
+        EXPECT_FALSE(guard.Stop()) << "the GUI thread waited on the FIFO";
+        EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
+        EXPECT_EQ(std::filesystem::is_fifo(cfg), kind == SpecialFile::Fifo) << "a special file is left as it is";
+        EXPECT_EQ(std::filesystem::is_directory(cfg), kind == SpecialFile::Directory);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The check a plug-in file passes before the system loader maps it, on copies
+// of this test program (a whole ELF file of this processor) cut short or
+// altered.
+#include "devices/elf_check.h"
+
+#include <elf.h>
+#include <link.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "tests/support/fifo_watchdog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ElfCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("orvel_elf_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // A copy of this program under `name`.
+    std::string CopyOfSelf(const std::string& name) const {
+        const std::string path = (dir_ / name).string();
+        fs::copy_file(fs::read_symlink("/proc/self/exe"), path);
+        return path;
+    }
+    std::string WriteBytes(const std::string& name, const std::string& bytes) const {
+        const std::string path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    static void Patch(const std::string& path, std::size_t offset, const void* bytes, std::size_t n) {
+        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(static_cast<std::streamoff>(offset));
+        file.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(n));
+    }
+    static std::string Reason(const std::string& path) {
+        std::string reason = "(none)";
+        EXPECT_FALSE(CheckElfLibrary(path, &reason)) << path;
+        return reason;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(ElfCheckTest, AWholeFileOfThisProcessorPasses) {
+    std::string reason;
+    EXPECT_TRUE(CheckElfLibrary(CopyOfSelf("whole.d85"), &reason)) << reason;
+}
+
+TEST_F(ElfCheckTest, EveryCutIsFound) {
+    const std::string path = CopyOfSelf("cut.d85");
+    const uintmax_t size = fs::file_size(path);
+    // Every 5% from 95% down to nothing, and an interrupted copy's first 1000
+    // bytes; one copy cut ever shorter.
+    std::vector<uintmax_t> lengths = {1000, 2};
+    for (int percent = 95; percent >= 0; percent -= 5) lengths.push_back(size * percent / 100);
+    std::sort(lengths.rbegin(), lengths.rend());
+    for (uintmax_t length : lengths) {
+        fs::resize_file(path, length);
+        EXPECT_EQ(Reason(path), "the file is cut short") << length << " of " << size << " bytes";
+    }
+}
+
+TEST_F(ElfCheckTest, AHeaderForAnotherProcessorIsNamedSo) {
+#if defined(__x86_64__)
+    const ElfW(Half) otherMachine = EM_AARCH64;
+#else
+    const ElfW(Half) otherMachine = EM_X86_64;
+#endif
+    const unsigned char otherClass = sizeof(void*) == 8 ? ELFCLASS32 : ELFCLASS64;
+    const unsigned char otherOrder = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2MSB : ELFDATA2LSB;
+    struct Case {
+        const char* what;
+        std::size_t offset;
+        const void* bytes;
+        std::size_t size;
+    } cases[] = {
+        {"machine", offsetof(ElfW(Ehdr), e_machine), &otherMachine, sizeof otherMachine},
+        {"class", EI_CLASS, &otherClass, 1},
+        {"byte order", EI_DATA, &otherOrder, 1},
+    };
+    for (const Case& c : cases) {
+        const std::string path = CopyOfSelf(std::string(c.what) + ".d85");
+        Patch(path, c.offset, c.bytes, c.size);
+        EXPECT_EQ(Reason(path), "it is built for another processor") << c.what;
+    }
+}
+
+TEST_F(ElfCheckTest, FilesThatAreNoLibraryOrNoFileAreRefusedInPlainWords) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"text.d85", std::string(300, 'g'), "it is not a shared library (it has no ELF header)"},
+        {"tiny.d85", "MZ", "it is not a shared library (it has no ELF header)"},
+        {"empty.d85", "", "the file is cut short"},
+        {"start.d85", "\x7f" "EL", "the file is cut short"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Reason(WriteBytes(c.name, c.bytes)), c.reason) << c.name;
+    EXPECT_EQ(Reason((dir_ / "missing.d85").string()), "No such file or directory");
+
+    for (SpecialFile kind : {SpecialFile::Fifo, SpecialFile::Directory}) {
+        const std::string path = (dir_ / "special.d85").string();
+        ASSERT_TRUE(MakeSpecialFile(path, kind));
+        FifoWatchdog guard(path);
+        EXPECT_EQ(Reason(path), "it is not a regular file") << SpecialFileName(kind);
+        EXPECT_FALSE(guard.Stop()) << SpecialFileName(kind) << ": the check waited on it";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,407 @@
+// The main window as a user meets it: menus, toolbars, status bar, command
+// availability, the Devices dialog beside it, and the File commands.
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+
+#include "devices/devices_dlg.h"
+#include "shell/command_ids.h"
+#include "shell/command_table.h"
+#include "tests/shell/app_test_support.h"
+
+namespace {
+// The menu bar as lines: "File", ">New\tCtrl+N", ">-", ">>Run" ...
+QStringList MenuLines(QMenuBar* bar) {
+    QStringList lines;
+    std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& indent) {
+        for (QAction* action : menu->actions()) {
+            if (!action->isVisible()) continue;
+            lines << indent + (action->isSeparator() ? QStringLiteral("-") : action->text());
+            if (action->menu()) walk(action->menu(), indent + QLatin1Char('>'));
+        }
+    };
+    for (QAction* top : bar->actions()) {
+        lines << top->text();
+        walk(top->menu(), QStringLiteral(">"));
+    }
+    return lines;
+}
+
+const QStringList kMenu128 = {
+    "&File", ">&New\tCtrl+N", ">&Open...\tCtrl+O", ">-", ">Recent File", ">-", ">E&xit",
+    "&View", ">&Toolbars", ">>&File", ">>Run", ">>Breakpoints", ">>Hardware", ">&Status Bar", ">Devices\tCtrl+D",
+    "&About", ">&About Orvel...",
+};
+
+const QStringList kMenu129 = {
+    "&File", ">&New\tCtrl+N", ">&Open...\tCtrl+O", ">&Close", ">&Save\tCtrl+S", ">Save &As...", ">-",
+    ">Recent File", ">-", ">E&xit",
+    "&View", ">&Toolbars", ">>&File", ">>Run", ">>Breakpoints", ">>Hardware", ">&Status Bar", ">Devices\tCtrl+D",
+    ">Breakpoints Dialog\tCtrl+B",
+    "&Run", ">Run\tF9", ">Go to cursor\tF4", ">Trace into\tF7", ">-", ">Program reset\tCtrl+F2",
+    "&Breakpoints", ">Toggle\tF2", ">Disable Breakpoint\tF3", ">At\tAlt+F2", ">-", ">Delete All",
+    "&Hardware", ">Copy binary to LPT\tF12",
+    "&Options", ">Emulation Speed\tCTRL+T", ">Save Layout",
+    "&About", ">&About Orvel...",
+};
+
+QStringList ButtonLine(QToolBar* bar) {
+    QStringList line;
+    for (QAction* action : bar->actions()) line << (action->isSeparator() ? QStringLiteral("|") : action->toolTip());
+    return line;
+}
+}  // namespace
+
+class MainFrameTest : public AppTest {
+protected:
+    // The CPU pane takes the breakpoint commands, the memory panes the digits.
+    std::vector<int> PaneCommands(int index) override {
+        if (index == kPaneCpu)
+            return {ID_BREAKPOINT_TOGGLE, ID_BREAKPOINT_DISABLE, ID_BREAKPOINT_AT, ID_BREAKPOINT_DELETE_ALL};
+        if (index == kPaneMemoryUpper || index == kPaneMemoryLower) {
+            std::vector<int> digits;
+            for (int d = 0; d < 10; ++d) digits.push_back(ID_KEY_0 + d);
+            return digits;
+        }
+        return {};
+    }
+    bool Enabled(int id) { return Frame()->CommandAction(id)->isEnabled(); }
+    bool Checked(int id) { return Frame()->CommandAction(id)->isChecked(); }
+};
+
+TEST_F(MainFrameTest, StartsCentredOnNinetyPercentOfTheScreenWithNoDocument) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect frame = Frame()->frameGeometry();
+    EXPECT_EQ(Frame()->width(), screen.width() * 9 / 10);
+    EXPECT_EQ(Frame()->height(), screen.height() * 9 / 10);
+    EXPECT_EQ(frame.x(), screen.x() + (screen.width() - Frame()->width()) / 2);
+    EXPECT_FALSE(Frame()->isMaximized());
+    EXPECT_EQ(Frame()->windowTitle(), "Orvel v1.00 - 8085 Emulator");
+    EXPECT_TRUE(Frame()->MachineWindows().empty());
+    EXPECT_EQ(MenuLines(Frame()->menuBar()), kMenu128);
+    EXPECT_EQ(Frame()->MessagePane()->text(), "For Help, press F1");
+}
+
+TEST_F(MainFrameTest, MenuBarFollowsTheActiveWindowKindAndTheTitleItsDocument) {
+    CChildFrame* first = New();
+    EXPECT_EQ(MenuLines(Frame()->menuBar()), kMenu129);
+    EXPECT_EQ(Frame()->windowTitle(), "Orvel v1.00 - 8085 Emulator - " + first->GetDocument()->GetTitle());
+    CChildFrame* second = New();
+    EXPECT_EQ(Frame()->windowTitle(), "Orvel v1.00 - 8085 Emulator - " + second->GetDocument()->GetTitle());
+    Frame()->MdiArea()->setActiveSubWindow(first);
+    Frame()->OnIdleUpdateCmdUI();
+    EXPECT_EQ(Frame()->windowTitle(), "Orvel v1.00 - 8085 Emulator - " + first->GetDocument()->GetTitle());
+
+    Frame()->ExecuteCommand(ID_FILE_CLOSE);
+    Frame()->ExecuteCommand(ID_FILE_CLOSE);
+    EXPECT_TRUE(Frame()->MachineWindows().empty());
+    EXPECT_EQ(MenuLines(Frame()->menuBar()), kMenu128);
+    EXPECT_EQ(Frame()->windowTitle(), "Orvel v1.00 - 8085 Emulator");
+}
+
+TEST_F(MainFrameTest, FourMovableToolbarsOnOneRowWithTheirButtons) {
+    const QStringList titles = {"File", "Run", "Breakpoints", "Hardware"};
+    const QList<QStringList> buttons = {
+        {"New", "Open", "Save"},
+        {"Run", "Go to cursor", "Trace", "|", "Reset"},
+        {"Toggle breakpoint", "Disable breakpoint", "Breakpoint at..", "|", "Delete all breakpoints"},
+        {"Copy binary to LPT\tF12"},  // no tooltip of its own: Qt's fallback, never shown
+    };
+    int left = -1;
+    for (int i = 0; i < 4; ++i) {
+        QToolBar* bar = Frame()->Toolbar(i);
+        EXPECT_EQ(bar->windowTitle(), titles[i]);
+        EXPECT_EQ(Frame()->toolBarArea(bar), Qt::TopToolBarArea);
+        EXPECT_TRUE(bar->isMovable() && bar->isFloatable());
+        EXPECT_EQ(bar->y(), Frame()->Toolbar(0)->y()) << "one row";
+        EXPECT_GT(bar->x(), left) << "in order";
+        left = bar->x();
+        EXPECT_EQ(ButtonLine(bar), buttons[i]);
+        for (QAction* action : bar->actions()) {
+            if (!action->isSeparator()) {
+                EXPECT_FALSE(action->icon().pixmap(16, 15).isNull()) << action->toolTip().toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(Frame()->CommandAction(ID_RUN)->isCheckable());
+}
+
+// What each command's menu item and button offer, in three situations.
+TEST_F(MainFrameTest, AvailabilityFollowsTheRoute) {
+    struct Row {
+        int id;
+        bool none, cpu, memory;
+    };
+    const Row rows[] = {
+        {ID_FILE_NEW, 1, 1, 1},           {ID_FILE_OPEN, 1, 1, 1},
+        {ID_FILE_CLOSE, 0, 1, 1},         {ID_FILE_SAVE, 0, 1, 1},
+        {ID_FILE_SAVE_AS, 0, 1, 1},       {ID_FILE_MRU_FILE1, 0, 0, 0},
+        {ID_APP_EXIT, 1, 1, 1},           {ID_APP_ABOUT, 1, 1, 1},
+        {ID_VIEW_TOOLBAR, 1, 1, 1},       {ID_VIEW_RUN_TOOLBAR, 1, 1, 1},
+        {ID_VIEW_BREAKPOINTS_TOOLBAR, 1, 1, 1}, {ID_VIEW_HARDWARE_TOOLBAR, 1, 1, 1},
+        {ID_VIEW_STATUS_BAR, 1, 1, 1},    {ID_VIEW_DEVICES, 1, 1, 1},
+        {ID_VIEW_BREAKPOINTS_DIALOG, 0, 1, 1},
+        {ID_RUN, 0, 1, 1},                {ID_GO_TO_CURSOR, 0, 1, 1},
+        {ID_TRACE_INTO, 0, 1, 1},         {ID_PROGRAM_RESET, 0, 1, 1},
+        {ID_BREAKPOINT_TOGGLE, 0, 1, 0},  {ID_BREAKPOINT_DISABLE, 0, 1, 0},
+        {ID_BREAKPOINT_AT, 0, 1, 0},      {ID_BREAKPOINT_DELETE_ALL, 0, 1, 0},
+        {ID_COPY_BINARY_TO_LPT, 0, 1, 1}, {ID_EMULATION_SPEED, 0, 1, 1},
+        {ID_SAVE_LAYOUT, 0, 1, 1},
+    };
+    auto check = [&](const char* situation, bool Row::*column) {
+        Frame()->OnIdleUpdateCmdUI();
+        for (const Row& row : rows) EXPECT_EQ(Enabled(row.id), row.*column) << situation << " " << row.id;
+    };
+    check("no document", &Row::none);
+    New();
+    FocusPane(kPaneCpu);
+    check("CPU view", &Row::cpu);
+    FocusPane(kPaneMemoryUpper);
+    check("memory view", &Row::memory);
+
+    // Keys follow the same route: F2 does nothing in the memory view, a digit
+    // nothing in the CPU view.
+    QTest::keyClick(PaneWidget(kPaneMemoryUpper), Qt::Key_F2);
+    QTest::keyClick(PaneWidget(kPaneMemoryUpper), Qt::Key_5);
+    FocusPane(kPaneCpu);
+    QTest::keyClick(PaneWidget(kPaneCpu), Qt::Key_5);
+    QTest::keyClick(PaneWidget(kPaneCpu), Qt::Key_F2);
+    EXPECT_EQ(m_taken, (std::vector<int>{ID_KEY_0 + 5, ID_BREAKPOINT_TOGGLE}));
+}
+
+TEST_F(MainFrameTest, CheckMarksFollowWhatTheyStandFor) {
+    Frame()->OnIdleUpdateCmdUI();
+    for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_RUN_TOOLBAR, ID_VIEW_BREAKPOINTS_TOOLBAR, ID_VIEW_HARDWARE_TOOLBAR,
+                   ID_VIEW_STATUS_BAR, ID_VIEW_DEVICES})
+        EXPECT_TRUE(Checked(id)) << id;
+
+    // View > Toolbars > File hides the File bar, no other.
+    Frame()->ExecuteCommand(ID_VIEW_TOOLBAR);
+    EXPECT_TRUE(Frame()->Toolbar(0)->isHidden());
+    EXPECT_FALSE(Frame()->Toolbar(1)->isHidden());
+    EXPECT_FALSE(Checked(ID_VIEW_TOOLBAR));
+    EXPECT_TRUE(Checked(ID_VIEW_RUN_TOOLBAR));
+    // A bar closed by other means (a floating bar's close box) unchecks too.
+    Frame()->Toolbar(3)->hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Checked(ID_VIEW_HARDWARE_TOOLBAR); }, 2000));
+    Frame()->ExecuteCommand(ID_VIEW_STATUS_BAR);
+    EXPECT_TRUE(Frame()->statusBar()->isHidden());
+    EXPECT_FALSE(Checked(ID_VIEW_STATUS_BAR));
+
+    COrvelDoc* doc = New()->GetDocument();
+    EXPECT_FALSE(Checked(ID_RUN));
+    EXPECT_FALSE(Checked(ID_EMULATION_SPEED));
+    Frame()->ExecuteCommand(ID_EMULATION_SPEED);
+    EXPECT_TRUE(doc->m_speedDlg.isVisible());
+    EXPECT_TRUE(Checked(ID_EMULATION_SPEED));
+    Frame()->ExecuteCommand(ID_VIEW_BREAKPOINTS_DIALOG);
+    EXPECT_TRUE(Checked(ID_VIEW_BREAKPOINTS_DIALOG));
+    Frame()->ExecuteCommand(ID_RUN);
+    EXPECT_TRUE(Checked(ID_RUN));  // the Run button shows pressed
+    Frame()->ExecuteCommand(ID_RUN);
+    EXPECT_FALSE(Checked(ID_RUN));
+}
+
+TEST_F(MainFrameTest, DevicesDialogKeepsItsPlaceBesideTheTopRightCorner) {
+    CDevicesDlg* devices = Frame()->DevicesDialog();
+    EXPECT_TRUE(devices->isVisible());
+    EXPECT_EQ(devices->font().pointSize(), 8);
+    auto expected = [&] {
+        const QRect f = Frame()->frameGeometry();
+        return QPoint(f.x() + f.width() - 360, f.y() + 80);
+    };
+    EXPECT_EQ(devices->pos(), expected());
+
+    Frame()->move(Frame()->pos() + QPoint(-30, 17));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return devices->pos() == expected(); }, 2000));
+
+    // Ctrl+D hides it; moves go on placing it; Ctrl+D shows it there and the
+    // main window keeps the keyboard.
+    QTest::keyClick(Frame()->windowHandle(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_FALSE(devices->isVisible());
+    Frame()->OnIdleUpdateCmdUI();
+    EXPECT_FALSE(Checked(ID_VIEW_DEVICES));
+    Frame()->move(Frame()->pos() + QPoint(25, 11));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return devices->pos() == expected(); }, 2000));
+    QTest::keyClick(Frame()->windowHandle(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(devices->isVisible());
+    EXPECT_EQ(devices->pos(), expected());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == Frame(); }, 2000));
+}
+
+TEST_F(MainFrameTest, StatusBarShowsPromptsAndButtonsTheirTooltips) {
+    New();
+    auto button = [&](int id) {
+        for (int i = 0; i < 4; ++i)
+            if (QWidget* w = Frame()->Toolbar(i)->widgetForAction(Frame()->CommandAction(id))) return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    auto rest = [&](QWidget* w) {
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(w, &enter);
+    };
+    auto leave = [&](QWidget* w) {
+        QEvent leaveEvent(QEvent::Leave);
+        QApplication::sendEvent(w, &leaveEvent);
+    };
+    rest(button(ID_RUN));
+    EXPECT_EQ(Frame()->MessagePane()->text(), "Run program");
+    leave(button(ID_RUN));
+    EXPECT_EQ(Frame()->MessagePane()->text(), "For Help, press F1");
+    rest(button(ID_COPY_BINARY_TO_LPT));
+    EXPECT_EQ(Frame()->MessagePane()->text(), "");
+    leave(button(ID_COPY_BINARY_TO_LPT));
+
+    QToolTip::hideText();
+    QHelpEvent lptTip(QEvent::ToolTip, QPoint(2, 2), button(ID_COPY_BINARY_TO_LPT)->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(button(ID_COPY_BINARY_TO_LPT), &lptTip);
+    EXPECT_FALSE(QToolTip::isVisible());
+    EXPECT_EQ(button(ID_RUN)->toolTip(), "Run");
+
+    // A highlighted menu item: the first line of its prompt; none, an empty text.
+    QMenu* runMenu = Frame()->menuBar()->actions()[2]->menu();
+    runMenu->popup(Frame()->mapToGlobal(QPoint(40, 40)));
+    runMenu->setActiveAction(Frame()->CommandAction(ID_TRACE_INTO));
+    EXPECT_EQ(Frame()->MessagePane()->text(), "Trace instruction");
+    runMenu->close();
+    EXPECT_EQ(Frame()->MessagePane()->text(), "For Help, press F1");
+    QMenu* optionsMenu = Frame()->menuBar()->actions()[5]->menu();
+    optionsMenu->popup(Frame()->mapToGlobal(QPoint(40, 40)));
+    optionsMenu->setActiveAction(Frame()->CommandAction(ID_SAVE_LAYOUT));
+    EXPECT_EQ(Frame()->MessagePane()->text(), "");
+    optionsMenu->setActiveAction(Frame()->CommandAction(ID_EMULATION_SPEED));
+    EXPECT_EQ(Frame()->MessagePane()->text(), "Set emulation speed");
+    optionsMenu->close();
+}
+
+TEST_F(MainFrameTest, HelpKeysSayThereIsNoHelpFile) {
+    QTest::keyClick(Frame()->windowHandle(), Qt::Key_F1);
+    QTest::keyClick(Frame()->windowHandle(), Qt::Key_F1, Qt::ShiftModifier);
+    ASSERT_EQ(m_boxes.size(), 2u);
+    EXPECT_TRUE(m_boxes[0].contains(".hlp")) << m_boxes[0].toStdString();
+    EXPECT_TRUE(m_boxes[0].contains("was not found")) << m_boxes[0].toStdString();
+    EXPECT_EQ(m_boxes[1], m_boxes[0]);
+}
+
+TEST_F(MainFrameTest, SaveAsOpenAndRecentFiles) {
+    COrvelDoc* doc = New()->GetDocument();
+    {
+        MachineLock lock = doc->LockMachine();
+        lock.Machine().m_memory.PokeByte(0x0000, 0x3E);
+        lock.Machine().m_memory.PokeByte(0x1FFF, 0x76);
+        lock.Machine().m_memory.PokeByte(0x2000, 0x11);  // beyond the saved image
+    }
+    // Save on a new document asks for a name.
+    m_nextFileName = Path("first.bin");
+    Frame()->ExecuteCommand(ID_FILE_SAVE);
+    ASSERT_EQ(m_dialogs.size(), 1u);
+    EXPECT_TRUE(m_dialogs[0].save);
+    QFile saved(Path("first.bin"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    ASSERT_EQ(bytes.size(), 8192);
+    EXPECT_EQ(uint8_t(bytes[0]), 0x3E);
+    EXPECT_EQ(uint8_t(bytes[8191]), 0x76);
+    EXPECT_EQ(doc->GetTitle(), "first.bin");
+    EXPECT_EQ(Frame()->windowTitle(), "Orvel v1.00 - 8085 Emulator - first.bin");
+
+    // Save again writes without asking.
+    Frame()->ExecuteCommand(ID_FILE_SAVE);
+    EXPECT_EQ(m_dialogs.size(), 1u);
+    // Save As asks, suggesting the current file.
+    m_nextFileName.clear();  // the user cancels
+    Frame()->ExecuteCommand(ID_FILE_SAVE_AS);
+    ASSERT_EQ(m_dialogs.size(), 2u);
+    EXPECT_TRUE(m_dialogs[1].suggested.endsWith("first.bin"));
+
+    // The recent list names the file; its item opens it (already open: its
+    // window comes forward, no second window).
+    EXPECT_EQ(m_app->RecentFileList(), QStringList{Path("first.bin")});
+    Frame()->OnIdleUpdateCmdUI();
+    EXPECT_TRUE(Enabled(ID_FILE_MRU_FILE1));
+    EXPECT_TRUE(Frame()->CommandAction(ID_FILE_MRU_FILE1)->text().startsWith("&1 "));
+    New();
+    Frame()->ExecuteCommand(ID_FILE_MRU_FILE1);
+    EXPECT_EQ(Frame()->MachineWindows().size(), 2u);
+    EXPECT_EQ(Active()->GetDocument(), doc);
+
+    // File Open in a new window: memory from the file.
+    Frame()->ExecuteCommand(ID_FILE_CLOSE);
+    m_nextFileName = Path("first.bin");
+    Frame()->ExecuteCommand(ID_FILE_OPEN);
+    ASSERT_EQ(Frame()->MachineWindows().size(), 2u);
+    COrvelDoc* opened = Active()->GetDocument();
+    EXPECT_NE(opened, doc);
+    MachineLock lock = opened->LockMachine();
+    EXPECT_EQ(lock.Machine().m_memory.ReadByte(0x1FFF), 0x76);
+    EXPECT_EQ(lock.Machine().m_memory.ReadByte(0x2000), 0x00);
+}
+
+TEST_F(MainFrameTest, FileThatCannotBeOpenedSaysSoAndLeavesTheRecentList) {
+    m_nextFileName = Path("missing.bin");
+    Frame()->ExecuteCommand(ID_FILE_OPEN);
+    EXPECT_TRUE(Frame()->MachineWindows().empty());
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_TRUE(m_boxes[0].contains("missing.bin"));
+
+    QFile file(Path("gone.bin"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_NE(m_app->OpenDocumentFile(Path("gone.bin")), nullptr);
+    Frame()->ExecuteCommand(ID_FILE_CLOSE);
+    ASSERT_TRUE(QFile::remove(Path("gone.bin")));
+    Frame()->ExecuteCommand(ID_FILE_MRU_FILE1);
+    EXPECT_TRUE(m_app->RecentFileList().isEmpty());
+    Frame()->OnIdleUpdateCmdUI();
+    EXPECT_FALSE(Enabled(ID_FILE_MRU_FILE1));
+}
+
+TEST_F(MainFrameTest, ClosingAWindowEndsItsRunningDocument) {
+    New();
+    Frame()->ExecuteCommand(ID_RUN);
+    QPointer<COrvelDoc> doc = Active()->GetDocument();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc->m_bRunning.load() == 1; }, 5000));
+    Frame()->ExecuteCommand(ID_FILE_CLOSE);
+    EXPECT_TRUE(Frame()->MachineWindows().empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.isNull(); }, 5000));
+}
+
+// The program started on a memory image named on its command line.
+class CommandLineTest : public AppTest {
+protected:
+    QStringList Arguments() override {
+        QFile image(Path("image.bin"));
+        if (image.open(QIODevice::WriteOnly)) image.write("\x3E\x42\x76", 3);
+        return {QStringLiteral("orvel"), Path("image.bin")};
+    }
+};
+
+TEST_F(CommandLineTest, OpensTheFileAsTheFirstMachineWindow) {
+    ASSERT_TRUE(m_started);
+    ASSERT_EQ(Frame()->MachineWindows().size(), 1u);
+    COrvelDoc* doc = Active()->GetDocument();
+    EXPECT_EQ(doc->GetTitle(), "image.bin");
+    EXPECT_EQ(Frame()->windowTitle(), "Orvel v1.00 - 8085 Emulator - image.bin");
+    MachineLock lock = doc->LockMachine();
+    EXPECT_EQ(lock.Machine().m_memory.ReadByte(1), 0x42);
+}
+
+class MissingFileOnCommandLineTest : public AppTest {
+protected:
+    QStringList Arguments() override { return {QStringLiteral("orvel"), Path("nothing-here.bin")}; }
+};
+
+TEST_F(MissingFileOnCommandLineTest, SaysSoAndDoesNotStart) {
+    EXPECT_FALSE(m_started);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_TRUE(m_boxes[0].contains("nothing-here.bin"));
+    EXPECT_FALSE(Frame()->isVisible());
+}

@@ -1,0 +1,57 @@
+#include "views/memory_view.h"
+
+#include <QPointer>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/document.h"
+#include "views/value_entry.h"
+
+CMemoryView::CMemoryView(COrvelDoc& doc, QWidget* parent) : CPositionedView(doc, parent) {
+    setObjectName(QStringLiteral("CMemoryView"));
+    for (const auto& [id, digit] : kDigitCommands) MapCommand(id, [this, digit = digit] { EditByte(digit); });
+}
+
+void CMemoryView::SetPosition(uint16_t topAddress, uint16_t cursor) {
+    m_position.m_topAddress = static_cast<uint16_t>(topAddress & 0xFFF0);
+    m_position.m_cursor = cursor;
+    Moved();
+}
+
+void CMemoryView::EditByte(char digit) {
+    QPointer<CMemoryView> self(this);
+    uint32_t value = 0;
+    if (!AskValue(digit, 256, &value) || !self) return;
+    {
+        MachineLock lock = m_pDoc->LockMachine();
+        lock.Machine().m_memory.PokeByte(m_position.CursorAddress(), static_cast<uint8_t>(value));
+    }
+    m_pDoc->UpdateAllViews();
+}
+
+void CMemoryView::Draw(CTextPainter& painter) {
+    const int rows = m_nRows;
+    const int cursorRow = m_position.CursorRow();
+    const int column = m_position.CursorColumn();
+    std::vector<std::string> lines(static_cast<size_t>(rows));
+    std::string cursorBytes;
+    {
+        MachineLock lock = m_pDoc->LockMachine();
+        const CMachine& machine = lock.Machine();
+        for (int r = 0; r < rows; ++r) lines[static_cast<size_t>(r)] = machine.GetMemoryLine(m_position.RowAddress(r));
+        if (cursorRow < rows) cursorBytes = machine.GetMemoryBytes(m_position.RowAddress(cursorRow));
+    }
+    const ColorScheme& colors = m_pDoc->m_colors;
+    for (int r = 0; r < rows; ++r) {
+        painter.TextOut(kTextLeft, RowY(r), lines[static_cast<size_t>(r)], colors.crBackground, colors.crText);
+        if (r != cursorRow) continue;
+        // The byte's pair and its character, over the cells the row put there.
+        const std::string_view bytes(cursorBytes);
+        painter.TextOut(43 + 16 * column, RowY(r), bytes.substr(static_cast<size_t>(2 * column), 2), m_crCursorBack,
+                        m_crCursorText);
+        painter.TextOut(307 + 8 * column, RowY(r), bytes.substr(static_cast<size_t>(35 + column), 1), m_crCursorBack,
+                        m_crCursorText);
+    }
+}
