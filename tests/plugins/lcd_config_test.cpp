@@ -1,12 +1,15 @@
 // "Seiko Configuration", opened by the host's configure of the loaded LCD:
 // the ports it shows and takes, what it refuses, the file it writes and the
 // routes the host makes from that file.
+#include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "machine/machine.h"
 #include "tests/plugins/lcd_window_fixture.h"
@@ -144,4 +147,34 @@ TEST_F(LcdConfigTest, AShortLoadConfiguresAPlugInThatIsNotLoaded) {
     EXPECT_EQ(Config(), Bytes(LcdRecord(0x10, 0x11, 0x12, true, false)));
     EXPECT_EQ(OutPortMap[0x11].load(), -1);  // no routes for a device not loaded
     EXPECT_EQ(Lcd(), nullptr);               // its window went with it
+}
+
+TEST_F(LcdConfigTest, ASettingThatCannotBeSavedSaysSo) {
+    Load();
+    // A folder where the file was: the write leaves it alone and fails.
+    std::filesystem::remove(InFolder("Nabrolet.cfg"));
+    std::filesystem::create_directory(InFolder("Nabrolet.cfg"));
+    QString message;
+    WhenModal([&](QWidget* box) {
+        if (auto* messageBox = qobject_cast<QMessageBox*>(box)) message = messageBox->text();
+        box->close();
+    });
+    Action("doubleSizeAction")->trigger();
+    EXPECT_EQ(message, QString("The settings could not be saved to %1.").arg(QString::fromStdString(InFolder("Nabrolet.cfg"))));
+    EXPECT_EQ(m_lcd->size(), QSize(128, 64));  // the window follows all the same
+    EXPECT_TRUE(std::filesystem::is_directory(InFolder("Nabrolet.cfg")));
+}
+
+// Saves pictures of the dialog and of the window when ORVEL_SCREENSHOT_DIR
+// names a folder.
+TEST_F(LcdConfigTest, Picture) {
+    const QString dir = qEnvironmentVariable("ORVEL_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "set ORVEL_SCREENSHOT_DIR to save the pictures";
+    Load();
+    EXPECT_TRUE(m_lcd->grab().save(QDir(dir).filePath("lcd_window.png")));
+    WhenModal([&](QWidget* dialog) {
+        EXPECT_TRUE(dialog->grab().save(QDir(dir).filePath("lcd_config_dialog.png")));
+        dialog->close();
+    });
+    ConfigureDevice(0);
 }
