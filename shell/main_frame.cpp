@@ -17,6 +17,7 @@
 #include <QToolTip>
 
 #include "devices/devices_dlg.h"
+#include "devices/my_list_ctrl.h"
 #include "platform/exe_directory.h"
 #include "platform/message_box.h"
 #include "shell/child_frame.h"
@@ -83,6 +84,9 @@ CMainFrame::CMainFrame(COrvelApp& app) : m_app(app), m_documentCommands(*this, a
     m_devicesDlg = new CDevicesDlg(this);
     PlaceDevicesDialog();
     m_devicesDlg->show();
+    // The list fills itself when it takes the focus, which a dialog shown
+    // beside a starting main window does not get.
+    m_devicesDlg->m_list->RefreshDeviceList();
 
     MapCommand(ID_VIEW_TOOLBAR, [this] { ToggleBar(m_bars[0]); },
                [this](CommandUi& ui) { ui.checked = !m_bars[0]->isHidden(); });
