@@ -143,7 +143,10 @@ void CChildFrame::SnapDraggedEdge() {
         m_lastGeometry = now;
         return;
     }
-    const int rows = now.height() / kLineHeight;
+    int rows = now.height() / kLineHeight;
+    // Never less than the caption and borders need, still in whole rows.
+    const int least = minimumSizeHint().height();
+    if (RowsToPixels(rows) < least) rows = (least - 3 + kLineHeight - 1) / kLineHeight;
     m_layout[4] = LayoutFile::CountByte(rows);
     QRect snapped = now;
     if (topMoved)

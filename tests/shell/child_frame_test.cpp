@@ -88,6 +88,17 @@ TEST_F(FrameTest, DraggedBottomAndTopEdgesMoveInWholeRowsAndSideEdgesChangeNothi
     }
     EXPECT_EQ(frame->geometry().bottom(), tall.bottom());
 
+    // Pulled far up, the bottom stops at the least height the caption needs.
+    const QRect tallest = frame->geometry();
+    DragBy(frame, QPoint(frame->width() / 2, frame->height() - 2), QPoint(0, -600));
+    EXPECT_EQ(frame->geometry().top(), tallest.top());
+    EXPECT_GE(frame->height(), frame->minimumSizeHint().height());
+    EXPECT_LT(frame->height(), frame->minimumSizeHint().height() + 15);
+    EXPECT_EQ((frame->height() - 3) % 15, 0);
+    EXPECT_EQ(frame->Layout()[4], (frame->height() - 3) / 15);
+    DragBy(frame, QPoint(frame->width() / 2, frame->height() - 2), QPoint(0, tallest.height() - frame->height()));
+    EXPECT_EQ(frame->geometry(), tallest);
+
     const QRect before = frame->geometry();
     DragBy(frame, QPoint(frame->width() - 2, frame->height() / 2), QPoint(40, 0));
     DragBy(frame, QPoint(1, frame->height() / 2), QPoint(-40, 0));
