@@ -210,6 +210,19 @@ TEST_F(MainFrameTest, CheckMarksFollowWhatTheyStandFor) {
     EXPECT_FALSE(Checked(ID_RUN));
 }
 
+// Menus and buttons follow what happens while the user does nothing.
+TEST_F(MainFrameTest, IdleRefreshShowsARunStoppedAtABreakpoint) {
+    COrvelDoc* doc = New()->GetDocument();
+    {
+        MachineLock lock = doc->LockMachine();
+        lock.BreakpointStates()[0x0100] = BP_ACTIVE;
+    }
+    Frame()->ExecuteCommand(ID_RUN);
+    EXPECT_TRUE(Checked(ID_RUN));
+    ASSERT_TRUE(RunLoopUntil([&] { return doc->m_bRunning.load() == 0 && doc->m_bRunRequested.load() == 0; }));
+    EXPECT_TRUE(RunLoopUntil([&] { return !Checked(ID_RUN); }));
+}
+
 TEST_F(MainFrameTest, DevicesDialogKeepsItsPlaceBesideTheTopRightCorner) {
     CDevicesDlg* devices = Frame()->DevicesDialog();
     EXPECT_TRUE(devices->isVisible());
