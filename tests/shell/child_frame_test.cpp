@@ -112,6 +112,11 @@ TEST_F(FrameTest, MinimizeRestoreAndMaximizeKeepTheWindowAndItsCount) {
     frame->showMinimized();
     frame->showNormal();
     EXPECT_EQ(frame->geometry(), start);
+    // A double click on the caption does not maximize it either.
+    QTest::mouseDClick(frame, Qt::LeftButton, {}, QPoint(frame->width() / 3, 8));
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(frame->geometry(), start);
     frame->showMaximized();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !(frame->windowState() & Qt::WindowMaximized); }));
     EXPECT_EQ(frame->width(), 630);
