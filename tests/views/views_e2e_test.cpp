@@ -104,7 +104,11 @@ TEST_F(ViewsEndToEnd, BreakpointRunEditAssembleAndTrace) {
     Screenshot("machine_window_at_breakpoint.png");
 
     // The upper memory view: 4096 bytes on, then 5 typed as "55": decimal 55.
+    // Only the active view shows its cursor in the active pair.
     Click(kPaneMemoryUpper);
+    EXPECT_EQ(Drawn(kPaneCpu).At(0, 4)->back, doc->m_colors.crInactiveCursorBack);
+    EXPECT_EQ(Drawn(kPaneMemoryUpper).At(5, 0)->back, doc->m_colors.crCursorBack);
+    EXPECT_EQ(Drawn(kPaneMemoryLower).At(5, 0)->back, doc->m_colors.crInactiveCursorBack);
     Key(Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(static_cast<CMemoryView*>(PaneWidget(kPaneMemoryUpper))->Position().CursorAddress(), 0x1000);
     KeyIntoPrompt(Qt::Key_5, QStringLiteral("5"));
