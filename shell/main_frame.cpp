@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -15,6 +14,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolTip>
+
+#include <algorithm>
 
 #include "devices/devices_dlg.h"
 #include "devices/my_list_ctrl.h"

@@ -1,6 +1,7 @@
 // The main window as a user meets it: menus, toolbars, status bar, command
 // availability, the Devices dialog beside it, and the File commands.
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
@@ -11,6 +12,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+
+#include <sys/stat.h>
 
 #include "devices/devices_dlg.h"
 #include "shell/command_ids.h"
@@ -407,14 +410,25 @@ TEST_F(CommandLineTest, OpensTheFileAsTheFirstMachineWindow) {
     EXPECT_EQ(lock.Machine().m_memory.ReadByte(1), 0x42);
 }
 
-class MissingFileOnCommandLineTest : public AppTest {
+// A command line naming something that is no memory image: a missing file, a
+// folder, a FIFO (whose open must not wait for a writer).
+class BadFileOnCommandLineTest : public AppTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    QStringList Arguments() override { return {QStringLiteral("orvel"), Path("nothing-here.bin")}; }
+    QStringList Arguments() override {
+        const std::string kind = GetParam();
+        const QString path = Path("named");
+        if (kind == "folder") QDir().mkpath(path);
+        if (kind == "fifo") ::mkfifo(path.toLocal8Bit().constData(), 0600);
+        return {QStringLiteral("orvel"), path};
+    }
 };
 
-TEST_F(MissingFileOnCommandLineTest, SaysSoAndDoesNotStart) {
+TEST_P(BadFileOnCommandLineTest, SaysSoAndDoesNotStart) {
     EXPECT_FALSE(m_started);
     ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_TRUE(m_boxes[0].contains("nothing-here.bin"));
+    EXPECT_TRUE(m_boxes[0].contains("named")) << m_boxes[0].toStdString();
     EXPECT_FALSE(Frame()->isVisible());
+    EXPECT_TRUE(Frame()->MachineWindows().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BadFileOnCommandLineTest, ::testing::Values("missing", "folder", "fifo"));
