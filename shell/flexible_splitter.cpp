@@ -31,6 +31,9 @@ QSplitterHandle* CFlexibleSplitter::createHandle() { return new FlexibleSplitter
 void CFlexibleSplitter::SetRowLines(int row0, int row1) {
     m_idealHeight[0] = RowsToPixels(row0);
     m_idealHeight[1] = RowsToPixels(row1);
+    // The counts stand for the rows until a snap measures them.
+    m_rowLines[0] = uint8_t(qBound(0, row0, 255));
+    m_rowLines[1] = uint8_t(qBound(0, row1, 255));
     ApplyIdealHeights();
 }
 

@@ -106,6 +106,14 @@ TEST_F(FrameTest, DraggedBottomAndTopEdgesMoveInWholeRowsAndSideEdgesChangeNothi
     EXPECT_EQ(frame->width(), 630);
 }
 
+TEST_F(FrameTest, SaveLayoutOfAWindowNotYetShownStoresTheCountsItWasBuiltWith) {
+    SetFileBytes(LayoutPath(), Bytes({7, 2, 9, 1, 20}));
+    COrvelDoc doc;
+    CChildFrame frame(&doc);
+    frame.OnSaveLayout();
+    EXPECT_EQ(FileBytes(LayoutPath()), Bytes({7, 2, 9, 1, 20}));
+}
+
 TEST_F(FrameTest, MinimizeRestoreAndMaximizeKeepTheWindowAndItsCount) {
     CChildFrame* frame = Open();
     const QRect start = frame->geometry();
