@@ -114,6 +114,14 @@ TEST_F(FrameTest, SaveLayoutOfAWindowNotYetShownStoresTheCountsItWasBuiltWith) {
     EXPECT_EQ(FileBytes(LayoutPath()), Bytes({7, 2, 9, 1, 20}));
 }
 
+TEST_F(FrameTest, AWindowHeightOfNoRowsOpensTallEnoughForItsCaption) {
+    SetFileBytes(LayoutPath(), Bytes({15, 3, 15, 0, 0}));
+    CChildFrame* frame = Open();
+    EXPECT_GE(frame->height(), frame->minimumSizeHint().height());
+    EXPECT_EQ((frame->height() - 3) % 15, 0);
+    EXPECT_EQ(frame->Layout()[4], 0);  // as read, until the user sizes the window
+}
+
 TEST_F(FrameTest, MinimizeRestoreAndMaximizeKeepTheWindowAndItsCount) {
     CChildFrame* frame = Open();
     const QRect start = frame->geometry();
