@@ -83,8 +83,9 @@ bool COrvelApp::InitInstance(const QStringList& arguments) {
 }
 
 int COrvelApp::Run() {
-    if (!m_ended) QApplication::exec();
-    return ExitInstance();
+    const int status = m_ended ? m_exitCode : QApplication::exec();
+    ExitInstance();
+    return status;
 }
 
 int COrvelApp::ExitInstance() {
