@@ -120,7 +120,10 @@ void CMainFrame::BuildActions() {
         action->setProperty(kCommandProperty, id);
         const std::string_view tip = PromptToolTip(id);
         if (!tip.empty()) action->setToolTip(QString::fromUtf8(tip.data(), static_cast<int>(tip.size())));
-        if (const char* image = CommandImage(id)) action->setIcon(QIcon(QString::fromUtf8(image)));
+        if (const char* image = CommandImage(id)) {
+            action->setIcon(QIcon(QString::fromUtf8(image)));
+            action->setIconVisibleInMenu(false);  // pictures on the buttons, check marks in the menus
+        }
         for (int checked : kCheckedCommands)
             if (checked == id) action->setCheckable(true);
         connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });

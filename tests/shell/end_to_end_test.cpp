@@ -139,6 +139,11 @@ TEST(EndToEnd, Pictures) {
         ASSERT_TRUE(QFile::copy(ORVEL_EXAMPLES_DIR "/basic_io_echo.bin", dir.filePath("echo.bin")));
         app.OpenDocumentFile(dir.filePath("echo.bin"));
         save("main_window_two_machines.png");
+        QMenuBar* bar = frame->menuBar();
+        QAction* run = bar->actions()[2];
+        run->menu()->popup(bar->mapToGlobal(bar->actionGeometry(run).bottomLeft()));
+        save("main_window_run_menu.png");
+        run->menu()->close();
     }
     CChildFrame::SetPaneFactory({});
     ExeDirectory = savedExeDirectory;
