@@ -380,6 +380,17 @@ TEST_F(MainFrameTest, FileThatCannotBeOpenedSaysSoAndLeavesTheRecentList) {
     EXPECT_FALSE(Enabled(ID_FILE_MRU_FILE1));
 }
 
+TEST_F(MainFrameTest, ExitWritesTheRecentFiles) {
+    QFile file(Path("kept.bin"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_NE(m_app->OpenDocumentFile(Path("kept.bin")), nullptr);
+    EXPECT_EQ(m_app->ExitInstance(), 0);
+    RecentFiles stored;
+    stored.Load();
+    EXPECT_EQ(stored.Files(), QStringList{Path("kept.bin")});
+}
+
 TEST_F(MainFrameTest, ClosingAWindowEndsItsRunningDocument) {
     New();
     Frame()->ExecuteCommand(ID_RUN);
