@@ -103,6 +103,10 @@ CMainFrame::CMainFrame(COrvelApp& app) : m_app(app), m_documentCommands(*this, a
                [this](CommandUi& ui) { ui.checked = m_devicesDlg->isVisible(); });
     for (int help : {ID_HELP, ID_CONTEXT_HELP, ID_HELP_FINDER, ID_DEFAULT_HELP}) MapCommand(help, [this] { OnHelp(); });
 
+    // Lock keys pressed while another program had the keyboard.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) UpdateIndicators();
+    });
     // Idle: the moment the event loop has nothing left to do.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &CMainFrame::OnIdleUpdateCmdUI);
