@@ -13,7 +13,7 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         QSplitterHandle::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton) m_splitter->SnapRows();
+        if (event->button() == Qt::LeftButton) m_splitter->EndBarDrag(m_splitter->indexOf(this) - 1);
     }
 
 private:
@@ -45,6 +45,16 @@ void CFlexibleSplitter::SnapRows() {
         if (i < kRows - 1) m_idealHeight[i] = RowsToPixels(rows);
     }
     ApplyIdealHeights();
+}
+
+void CFlexibleSplitter::EndBarDrag(int rowAbove) {
+    // A bar sets the height of the row above it only: Qt moved the row below
+    // too, so that row goes back to its own height and the last row takes the rest.
+    const QList<int> heights = sizes();
+    if (rowAbove >= 0 && rowAbove < kRows - 1 && rowAbove < heights.size())
+        m_idealHeight[rowAbove] = RowsToPixels(heights[rowAbove] / kLineHeight);
+    ApplyIdealHeights();
+    SnapRows();
 }
 
 void CFlexibleSplitter::resizeEvent(QResizeEvent* event) {

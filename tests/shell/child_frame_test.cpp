@@ -52,13 +52,19 @@ TEST_F(FrameTest, RowDividerSnapsToWholeRowsOnReleaseAndSaveLayoutStoresTheCount
     DragBy(divider, divider->rect().center(), QPoint(0, 100 - PaneHeight(frame, kPaneCpu)));
     EXPECT_EQ(PaneHeight(frame, kPaneCpu), 93);
     EXPECT_EQ(left->m_rowLines[0], 6);
-    // The pane below took the space the CPU pane gave up.
-    EXPECT_EQ(PaneHeight(frame, kPaneMemoryUpper), (48 + 128) / 15 * 15 + 3);
-    EXPECT_EQ(left->m_rowLines[1], 11);
+    // The pane below keeps its height; the last pane takes the space the CPU pane gave up.
+    EXPECT_EQ(PaneHeight(frame, kPaneMemoryUpper), 48);
+    EXPECT_EQ(left->m_rowLines[1], 3);
+
+    // The lower bar sets the upper memory pane alone.
+    QSplitterHandle* lower = left->handle(2);
+    DragBy(lower, lower->rect().center(), QPoint(0, 40));
+    EXPECT_EQ(PaneHeight(frame, kPaneCpu), 93);
+    EXPECT_EQ(PaneHeight(frame, kPaneMemoryUpper), 78);
 
     frame->OnCommand(ID_SAVE_LAYOUT);
     EXPECT_TRUE(m_boxes.empty());
-    EXPECT_EQ(FileBytes(LayoutPath()), Bytes({6, 11, 15, 0, 24}));
+    EXPECT_EQ(FileBytes(LayoutPath()), Bytes({6, 5, 15, 0, 24}));
 }
 
 TEST_F(FrameTest, DraggedBottomAndTopEdgesMoveInWholeRowsAndSideEdgesChangeNothing) {
