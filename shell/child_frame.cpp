@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 #include "platform/message_box.h"
 #include "shell/command_ids.h"
 #include "shell/document.h"
@@ -107,6 +109,12 @@ void CChildFrame::SnapRows() {
 
 void CChildFrame::showEvent(QShowEvent* event) {
     if (!m_shown) {
+        // Only in its MDI area does the window know how tall its caption is.
+        if (height() < RowsToPixels(LeastRows())) {
+            m_ownGeometryChange = true;  // not the user's sizing: the count read stays
+            resize(kWidth, RowsToPixels(LeastRows()));
+            m_ownGeometryChange = false;
+        }
         m_rightSplitter->SnapRows();
         m_leftSplitter->SnapRows();
     }
@@ -131,7 +139,7 @@ void CChildFrame::moveEvent(QMoveEvent* event) {
 void CChildFrame::SnapDraggedEdge() {
     const QRect now = geometry();
     const QRect before = m_lastGeometry;
-    if (m_snappingEdge || !isVisible() || !before.isValid() ||
+    if (m_ownGeometryChange || !isVisible() || !before.isValid() ||
         (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
         m_lastGeometry = now;
         return;
@@ -143,7 +151,7 @@ void CChildFrame::SnapDraggedEdge() {
         m_lastGeometry = now;
         return;
     }
-    const int rows = now.height() / kLineHeight;
+    const int rows = std::max(now.height() / kLineHeight, LeastRows());
     m_layout[4] = LayoutFile::CountByte(rows);
     QRect snapped = now;
     if (topMoved)
@@ -152,11 +160,17 @@ void CChildFrame::SnapDraggedEdge() {
         snapped.setHeight(RowsToPixels(rows));
     m_lastGeometry = snapped;
     if (snapped != now) {
-        m_snappingEdge = true;
+        m_ownGeometryChange = true;
         setGeometry(snapped);
-        m_snappingEdge = false;
+        m_ownGeometryChange = false;
         m_lastGeometry = geometry();
     }
+}
+
+int CChildFrame::LeastRows() const {
+    // The caption and the borders must fit, in whole rows.
+    const int least = minimumSizeHint().height();
+    return least <= 3 ? 0 : (least - 3 + kLineHeight - 1) / kLineHeight;
 }
 
 void CChildFrame::changeEvent(QEvent* event) {

@@ -72,6 +72,8 @@ private:
     void SnapRows();
     // Keeps the height whole rows while the top or the bottom edge is dragged.
     void SnapDraggedEdge();
+    // The fewest rows the window's own height may have.
+    int LeastRows() const;
     void OnFocusChanged(QWidget* now);
     void ActivatePane(int index);
     void FocusPaneInColumn(int step);
@@ -84,7 +86,7 @@ private:
     CMachinePane* m_panes[kPaneCount] = {};
     int m_activePane = kPaneCpu;
     QRect m_lastGeometry;
-    bool m_snappingEdge = false;
+    bool m_ownGeometryChange = false;
     bool m_shown = false;
     bool m_closing = false;
     QMetaObject::Connection m_focusConnection;

@@ -13,7 +13,7 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         QSplitterHandle::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton) m_splitter->SnapRows();
+        if (event->button() == Qt::LeftButton) m_splitter->EndBarDrag(m_splitter->indexOf(this) - 1);
     }
 
 private:
@@ -31,6 +31,9 @@ QSplitterHandle* CFlexibleSplitter::createHandle() { return new FlexibleSplitter
 void CFlexibleSplitter::SetRowLines(int row0, int row1) {
     m_idealHeight[0] = RowsToPixels(row0);
     m_idealHeight[1] = RowsToPixels(row1);
+    // The counts stand for the rows until a snap measures them.
+    m_rowLines[0] = uint8_t(qBound(0, row0, 255));
+    m_rowLines[1] = uint8_t(qBound(0, row1, 255));
     ApplyIdealHeights();
 }
 
@@ -42,6 +45,16 @@ void CFlexibleSplitter::SnapRows() {
         if (i < kRows - 1) m_idealHeight[i] = RowsToPixels(rows);
     }
     ApplyIdealHeights();
+}
+
+void CFlexibleSplitter::EndBarDrag(int rowAbove) {
+    // A bar sets the height of the row above it only: Qt moved the row below
+    // too, so that row goes back to its own height and the last row takes the rest.
+    const QList<int> heights = sizes();
+    if (rowAbove >= 0 && rowAbove < kRows - 1 && rowAbove < heights.size())
+        m_idealHeight[rowAbove] = RowsToPixels(heights[rowAbove] / kLineHeight);
+    ApplyIdealHeights();
+    SnapRows();
 }
 
 void CFlexibleSplitter::resizeEvent(QResizeEvent* event) {

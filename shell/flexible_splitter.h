@@ -27,6 +27,9 @@ public:
     // The heights the first rows take whenever the splitter is laid out, in
     // text rows; the last row gets the rest.
     void SetRowLines(int row0, int row1);
+    // The user let go of the bar under row `rowAbove`: that row snaps to whole
+    // text rows, the rows below it keep their heights as far as they fit.
+    void EndBarDrag(int rowAbove);
 
     uint8_t m_rowLines[kRows] = {};
 

@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -16,7 +15,10 @@
 #include <QToolBar>
 #include <QToolTip>
 
+#include <algorithm>
+
 #include "devices/devices_dlg.h"
+#include "devices/my_list_ctrl.h"
 #include "platform/exe_directory.h"
 #include "platform/message_box.h"
 #include "shell/child_frame.h"
@@ -83,6 +85,9 @@ CMainFrame::CMainFrame(COrvelApp& app) : m_app(app), m_documentCommands(*this, a
     m_devicesDlg = new CDevicesDlg(this);
     PlaceDevicesDialog();
     m_devicesDlg->show();
+    // The list fills itself when it takes the focus, which a dialog shown
+    // beside a starting main window does not get.
+    m_devicesDlg->m_list->RefreshDeviceList();
 
     MapCommand(ID_VIEW_TOOLBAR, [this] { ToggleBar(m_bars[0]); },
                [this](CommandUi& ui) { ui.checked = !m_bars[0]->isHidden(); });
@@ -98,6 +103,10 @@ CMainFrame::CMainFrame(COrvelApp& app) : m_app(app), m_documentCommands(*this, a
                [this](CommandUi& ui) { ui.checked = m_devicesDlg->isVisible(); });
     for (int help : {ID_HELP, ID_CONTEXT_HELP, ID_HELP_FINDER, ID_DEFAULT_HELP}) MapCommand(help, [this] { OnHelp(); });
 
+    // Lock keys pressed while another program had the keyboard.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) UpdateIndicators();
+    });
     // Idle: the moment the event loop has nothing left to do.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &CMainFrame::OnIdleUpdateCmdUI);
@@ -115,7 +124,10 @@ void CMainFrame::BuildActions() {
         action->setProperty(kCommandProperty, id);
         const std::string_view tip = PromptToolTip(id);
         if (!tip.empty()) action->setToolTip(QString::fromUtf8(tip.data(), static_cast<int>(tip.size())));
-        if (const char* image = CommandImage(id)) action->setIcon(QIcon(QString::fromUtf8(image)));
+        if (const char* image = CommandImage(id)) {
+            action->setIcon(QIcon(QString::fromUtf8(image)));
+            action->setIconVisibleInMenu(false);  // pictures on the buttons, check marks in the menus
+        }
         for (int checked : kCheckedCommands)
             if (checked == id) action->setCheckable(true);
         connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });

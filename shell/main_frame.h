@@ -85,6 +85,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // No menu of bars on a right-click: the View menu shows and hides them.
+    QMenu* createPopupMenu() override { return nullptr; }
 
 private:
     void BuildActions();

@@ -83,8 +83,9 @@ bool COrvelApp::InitInstance(const QStringList& arguments) {
 }
 
 int COrvelApp::Run() {
-    if (!m_ended) QApplication::exec();
-    return ExitInstance();
+    const int status = m_ended ? m_exitCode : QApplication::exec();
+    ExitInstance();
+    return status;
 }
 
 int COrvelApp::ExitInstance() {
@@ -110,14 +111,12 @@ bool COrvelApp::PreTranslateMessage(QObject* receiver, QEvent* event) {
     // step is the one that counts.
     auto* widget = qobject_cast<QWidget*>(receiver);
     if (!widget || !m_mainFrame) return false;
+    const QEvent::Type type = event->type();
+    // A lock key may have changed, in whichever window it was typed.
+    if (type == QEvent::KeyRelease) m_mainFrame->UpdateIndicators();
     // A plug-in's own window keeps its keys.
     if (OfferDeviceMessage(receiver, event) == 1) return false;
-
-    const QEvent::Type type = event->type();
-    if (type == QEvent::KeyRelease) {
-        m_mainFrame->UpdateIndicators();
-        return false;
-    }
+    if (type == QEvent::KeyRelease) return false;
     // Modal dialogs and open menus keep their keys, as does the menu bar while
     // the keyboard walks it.
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;

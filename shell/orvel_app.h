@@ -45,7 +45,7 @@ public:
     // window), then the main window is shown. false when the program must end:
     // the reason has been shown in a message box.
     bool InitInstance(const QStringList& arguments);
-    // The event loop, then ExitInstance; the program's exit status.
+    // The event loop, then ExitInstance; the event loop's exit status.
     int Run();
     // The end: every machine window closed and its worker joined, the recent
     // files written, the main frame gone, then every plug-in unloaded. Runs

@@ -327,6 +327,9 @@ void CCpuView::OnDeleteAllBreakpoints() {
 }
 
 void CCpuView::AssembleAtCursor(char letter) {
+    // The address the letter was pressed on: a stop at a breakpoint while the
+    // prompt is open moves the cursor to PC, and the line must not follow it.
+    const uint16_t address = CursorAddress();
     QString line;
     {
         CAssemblyDlg dlg(nullptr);
@@ -337,7 +340,7 @@ void CCpuView::AssembleAtCursor(char letter) {
     int result = -1;
     {
         MachineLock lock = m_pDoc->LockMachine();
-        result = lock.Machine().Assemble(line.toStdString(), CursorAddress());
+        result = lock.Machine().Assemble(line.toStdString(), address);
     }
     if (result == 0) {
         ++m_cursorRow;

@@ -1,10 +1,8 @@
 // The panes of a machine window. The application installs CreateMachinePane
 // with CChildFrame::SetPaneFactory.
 //
-// Each view class is constructed as Class(COrvelDoc& doc, QWidget* parent):
-// CCpuView (views/cpu_view.h), CMemoryView (views/memory_view.h),
-// CRegistersView (views/registers_view.h), CStackView (views/stack_view.h).
-// A view whose header is not there yet is stood in for by a placeholder.
+// Pane 0 is a CCpuView, 1 and 2 CMemoryView, 3 CRegistersView, 4 and 5
+// CStackView, each constructed as Class(COrvelDoc& doc, QWidget* parent).
 #pragma once
 
 #include "shell/machine_pane.h"

@@ -5,13 +5,16 @@
 #pragma once
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -37,6 +40,21 @@ public:
     CommandTarget* PaneCommands() override { return this; }
     void OnActivateView(bool) override {}
 };
+
+// Runs an event loop, which goes idle between events as the program's does,
+// until done() holds or `ms` milliseconds pass; done() at the end.
+inline bool RunLoopUntil(const std::function<bool()>& done, int ms = 5000) {
+    if (done()) return true;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    poll.start(5);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
 
 class AppTest : public ::testing::Test {
 protected:

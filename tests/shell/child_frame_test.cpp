@@ -52,13 +52,19 @@ TEST_F(FrameTest, RowDividerSnapsToWholeRowsOnReleaseAndSaveLayoutStoresTheCount
     DragBy(divider, divider->rect().center(), QPoint(0, 100 - PaneHeight(frame, kPaneCpu)));
     EXPECT_EQ(PaneHeight(frame, kPaneCpu), 93);
     EXPECT_EQ(left->m_rowLines[0], 6);
-    // The pane below took the space the CPU pane gave up.
-    EXPECT_EQ(PaneHeight(frame, kPaneMemoryUpper), (48 + 128) / 15 * 15 + 3);
-    EXPECT_EQ(left->m_rowLines[1], 11);
+    // The pane below keeps its height; the last pane takes the space the CPU pane gave up.
+    EXPECT_EQ(PaneHeight(frame, kPaneMemoryUpper), 48);
+    EXPECT_EQ(left->m_rowLines[1], 3);
+
+    // The lower bar sets the upper memory pane alone.
+    QSplitterHandle* lower = left->handle(2);
+    DragBy(lower, lower->rect().center(), QPoint(0, 40));
+    EXPECT_EQ(PaneHeight(frame, kPaneCpu), 93);
+    EXPECT_EQ(PaneHeight(frame, kPaneMemoryUpper), 78);
 
     frame->OnCommand(ID_SAVE_LAYOUT);
     EXPECT_TRUE(m_boxes.empty());
-    EXPECT_EQ(FileBytes(LayoutPath()), Bytes({6, 11, 15, 0, 24}));
+    EXPECT_EQ(FileBytes(LayoutPath()), Bytes({6, 5, 15, 0, 24}));
 }
 
 TEST_F(FrameTest, DraggedBottomAndTopEdgesMoveInWholeRowsAndSideEdgesChangeNothing) {
@@ -88,6 +94,17 @@ TEST_F(FrameTest, DraggedBottomAndTopEdgesMoveInWholeRowsAndSideEdgesChangeNothi
     }
     EXPECT_EQ(frame->geometry().bottom(), tall.bottom());
 
+    // Pulled far up, the bottom stops at the least height the caption needs.
+    const QRect tallest = frame->geometry();
+    DragBy(frame, QPoint(frame->width() / 2, frame->height() - 2), QPoint(0, -600));
+    EXPECT_EQ(frame->geometry().top(), tallest.top());
+    EXPECT_GE(frame->height(), frame->minimumSizeHint().height());
+    EXPECT_LT(frame->height(), frame->minimumSizeHint().height() + 15);
+    EXPECT_EQ((frame->height() - 3) % 15, 0);
+    EXPECT_EQ(frame->Layout()[4], (frame->height() - 3) / 15);
+    DragBy(frame, QPoint(frame->width() / 2, frame->height() - 2), QPoint(0, tallest.height() - frame->height()));
+    EXPECT_EQ(frame->geometry(), tallest);
+
     const QRect before = frame->geometry();
     DragBy(frame, QPoint(frame->width() - 2, frame->height() / 2), QPoint(40, 0));
     DragBy(frame, QPoint(1, frame->height() / 2), QPoint(-40, 0));
@@ -95,11 +112,32 @@ TEST_F(FrameTest, DraggedBottomAndTopEdgesMoveInWholeRowsAndSideEdgesChangeNothi
     EXPECT_EQ(frame->width(), 630);
 }
 
+TEST_F(FrameTest, SaveLayoutOfAWindowNotYetShownStoresTheCountsItWasBuiltWith) {
+    SetFileBytes(LayoutPath(), Bytes({7, 2, 9, 1, 20}));
+    COrvelDoc doc;
+    CChildFrame frame(&doc);
+    frame.OnSaveLayout();
+    EXPECT_EQ(FileBytes(LayoutPath()), Bytes({7, 2, 9, 1, 20}));
+}
+
+TEST_F(FrameTest, AWindowHeightOfNoRowsOpensTallEnoughForItsCaption) {
+    SetFileBytes(LayoutPath(), Bytes({15, 3, 15, 0, 0}));
+    CChildFrame* frame = Open();
+    EXPECT_GE(frame->height(), frame->minimumSizeHint().height());
+    EXPECT_EQ((frame->height() - 3) % 15, 0);
+    EXPECT_EQ(frame->Layout()[4], 0);  // as read, until the user sizes the window
+}
+
 TEST_F(FrameTest, MinimizeRestoreAndMaximizeKeepTheWindowAndItsCount) {
     CChildFrame* frame = Open();
     const QRect start = frame->geometry();
     frame->showMinimized();
     frame->showNormal();
+    EXPECT_EQ(frame->geometry(), start);
+    // A double click on the caption does not maximize it either.
+    QTest::mouseDClick(frame, Qt::LeftButton, {}, QPoint(frame->width() / 3, 8));
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(frame->geometry(), start);
     frame->showMaximized();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !(frame->windowState() & Qt::WindowMaximized); }));

@@ -2,7 +2,10 @@
 // an example image named on the command line, trace, run, stop, reset, save,
 // and leave by File > Exit through the menu's keys. The program's own event
 // loop runs throughout; the session is driven from inside it.
+#include <QDir>
 #include <QFile>
+#include <QPixmap>
+#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -103,5 +106,45 @@ TEST(EndToEnd, TraceRunStopResetSaveAndExitByKeys) {
 
     CChildFrame::SetPaneFactory({});
     SetMessageBoxHook({});
+    ExeDirectory = savedExeDirectory;
+}
+
+// Saves pictures of the screen when ORVEL_SCREENSHOT_DIR names a folder: the
+// main window with no document, then with two machine windows. Run under a
+// real X server (xvfb-run) to see the Devices dialog and the whole screen.
+TEST(EndToEnd, Pictures) {
+    const QString out = qEnvironmentVariable("ORVEL_SCREENSHOT_DIR");
+    if (out.isEmpty()) GTEST_SKIP() << "set ORVEL_SCREENSHOT_DIR to save the main window's pictures";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("settings"));
+    CChildFrame::SetPaneFactory(CreateMachinePane);
+    const std::string savedExeDirectory = ExeDirectory;
+    {
+        COrvelApp app;
+        ASSERT_TRUE(app.InitInstance({QStringLiteral("orvel")}));
+        ExeDirectory = dir.path().toStdString();  // the layout file: the test's own
+        CMainFrame* frame = app.GetMainFrame();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+        auto save = [&](const char* name) {
+            // The windows paint before the screen is read.
+            for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+            QScreen* screen = frame->screen();
+            QPixmap shot = screen->grabWindow(0);
+            if (shot.isNull() || QGuiApplication::platformName() == "offscreen") shot = frame->grab();
+            EXPECT_TRUE(shot.save(QDir(out).filePath(QString::fromUtf8(name))));
+        };
+        save("main_window_empty.png");
+        app.OnFileNew();
+        ASSERT_TRUE(QFile::copy(ORVEL_EXAMPLES_DIR "/basic_io_echo.bin", dir.filePath("echo.bin")));
+        app.OpenDocumentFile(dir.filePath("echo.bin"));
+        save("main_window_two_machines.png");
+        QMenuBar* bar = frame->menuBar();
+        QAction* run = bar->actions()[2];
+        run->menu()->popup(bar->mapToGlobal(bar->actionGeometry(run).bottomLeft()));
+        save("main_window_run_menu.png");
+        run->menu()->close();
+    }
+    CChildFrame::SetPaneFactory({});
     ExeDirectory = savedExeDirectory;
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,7 +46,9 @@ inline QByteArray Bytes(std::initializer_list<int> values) {
 // Presses the left button at `start` (the widget's coordinates), moves the
 // pointer by `delta` in `steps` moves and lets go, as a user's drag does. The
 // widget may move and resize meanwhile, so each position is taken from the
-// screen.
+// screen. On a sub-window's edge the pointer first rests until the sub-window
+// offers to resize there: it learns where its edges are a little after each
+// change of size, as a user's pointer would find it.
 inline void DragBy(QWidget* widget, QPoint start, QPoint delta, int steps = 4) {
     const QPoint pressGlobal = widget->mapToGlobal(start);
     auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons buttons) {
@@ -53,9 +56,14 @@ inline void DragBy(QWidget* widget, QPoint start, QPoint delta, int steps = 4) {
         QMouseEvent event(type, QPointF(local), QPointF(global), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(widget, &event);
     };
-    // The pointer comes to the place first: a sub-window picks the edge it will
-    // resize from where the pointer hovers.
-    send(QEvent::MouseMove, pressGlobal, Qt::NoButton, Qt::NoButton);
+    auto hover = [&] {
+        send(QEvent::MouseMove, pressGlobal, Qt::NoButton, Qt::NoButton);
+        const Qt::CursorShape shape = widget->cursor().shape();
+        return shape == Qt::SizeVerCursor || shape == Qt::SizeHorCursor || shape == Qt::SizeFDiagCursor ||
+               shape == Qt::SizeBDiagCursor;
+    };
+    if (qobject_cast<QMdiSubWindow*>(widget)) EXPECT_TRUE(QTest::qWaitFor(hover)) << "no edge at the pointer";
+    else hover();
     send(QEvent::MouseButtonPress, pressGlobal, Qt::LeftButton, Qt::LeftButton);
     for (int i = 1; i <= steps; ++i)
         send(QEvent::MouseMove, pressGlobal + delta * i / steps, Qt::NoButton, Qt::LeftButton);

@@ -1,6 +1,7 @@
 // The main window as a user meets it: menus, toolbars, status bar, command
 // availability, the Devices dialog beside it, and the File commands.
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
@@ -11,6 +12,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+
+#include <sys/stat.h>
 
 #include "devices/devices_dlg.h"
 #include "shell/command_ids.h"
@@ -210,6 +213,19 @@ TEST_F(MainFrameTest, CheckMarksFollowWhatTheyStandFor) {
     EXPECT_FALSE(Checked(ID_RUN));
 }
 
+// Menus and buttons follow what happens while the user does nothing.
+TEST_F(MainFrameTest, IdleRefreshShowsARunStoppedAtABreakpoint) {
+    COrvelDoc* doc = New()->GetDocument();
+    {
+        MachineLock lock = doc->LockMachine();
+        lock.BreakpointStates()[0x0100] = BP_ACTIVE;
+    }
+    Frame()->ExecuteCommand(ID_RUN);
+    EXPECT_TRUE(Checked(ID_RUN));
+    ASSERT_TRUE(RunLoopUntil([&] { return doc->m_bRunning.load() == 0 && doc->m_bRunRequested.load() == 0; }));
+    EXPECT_TRUE(RunLoopUntil([&] { return !Checked(ID_RUN); }));
+}
+
 TEST_F(MainFrameTest, DevicesDialogKeepsItsPlaceBesideTheTopRightCorner) {
     CDevicesDlg* devices = Frame()->DevicesDialog();
     EXPECT_TRUE(devices->isVisible());
@@ -364,6 +380,17 @@ TEST_F(MainFrameTest, FileThatCannotBeOpenedSaysSoAndLeavesTheRecentList) {
     EXPECT_FALSE(Enabled(ID_FILE_MRU_FILE1));
 }
 
+TEST_F(MainFrameTest, ExitWritesTheRecentFiles) {
+    QFile file(Path("kept.bin"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_NE(m_app->OpenDocumentFile(Path("kept.bin")), nullptr);
+    EXPECT_EQ(m_app->ExitInstance(), 0);
+    RecentFiles stored;
+    stored.Load();
+    EXPECT_EQ(stored.Files(), QStringList{Path("kept.bin")});
+}
+
 TEST_F(MainFrameTest, ClosingAWindowEndsItsRunningDocument) {
     New();
     Frame()->ExecuteCommand(ID_RUN);
@@ -394,14 +421,25 @@ TEST_F(CommandLineTest, OpensTheFileAsTheFirstMachineWindow) {
     EXPECT_EQ(lock.Machine().m_memory.ReadByte(1), 0x42);
 }
 
-class MissingFileOnCommandLineTest : public AppTest {
+// A command line naming something that is no memory image: a missing file, a
+// folder, a FIFO (whose open must not wait for a writer).
+class BadFileOnCommandLineTest : public AppTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    QStringList Arguments() override { return {QStringLiteral("orvel"), Path("nothing-here.bin")}; }
+    QStringList Arguments() override {
+        const std::string kind = GetParam();
+        const QString path = Path("named");
+        if (kind == "folder") QDir().mkpath(path);
+        if (kind == "fifo") ::mkfifo(path.toLocal8Bit().constData(), 0600);
+        return {QStringLiteral("orvel"), path};
+    }
 };
 
-TEST_F(MissingFileOnCommandLineTest, SaysSoAndDoesNotStart) {
+TEST_P(BadFileOnCommandLineTest, SaysSoAndDoesNotStart) {
     EXPECT_FALSE(m_started);
     ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_TRUE(m_boxes[0].contains("nothing-here.bin"));
+    EXPECT_TRUE(m_boxes[0].contains("named")) << m_boxes[0].toStdString();
     EXPECT_FALSE(Frame()->isVisible());
+    EXPECT_TRUE(Frame()->MachineWindows().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BadFileOnCommandLineTest, ::testing::Values("missing", "folder", "fifo"));

@@ -218,6 +218,22 @@ TEST_F(CpuBreakpointsTest, AssemblingStoresTheLineAndMovesTheCursorDown) {
     }
 }
 
+TEST_F(CpuBreakpointsTest, AStopWhileThePromptIsOpenDoesNotMoveTheLine) {
+    Fill(*doc, 0xFF);
+    view->SetPosition(0x2000, 2);
+    AnswerModal([&] { view->OnCommand(ID_KEY_N); },
+                [&](QDialog* dialog) {
+                    // A run stops at a breakpoint out of sight: the view jumps to PC.
+                    SetPc(*doc, 0x5000);
+                    doc->m_bAtBreakpoint.store(1);
+                    doc->UpdateAllViews();
+                    doc->m_bAtBreakpoint.store(0);
+                    TypeAndClose("op")(dialog);
+                });
+    EXPECT_EQ(Peek(*doc, 0x2002), 0x00);
+    EXPECT_EQ(Peek(*doc, 0x5000), 0xFF);
+}
+
 TEST_F(CpuBreakpointsTest, AssemblingOnTheLastRowScrollsByOneInstruction) {
     Fill(*doc, 0x01);  // 3-byte rows
     view->SetPosition(0x2000, 19);

@@ -41,6 +41,12 @@ protected:
         return recorder;
     }
     std::string Row(int row, int width = 54) { return Paint().RowText(row, width); }
+    // The document's update broadcast with its follow or at-breakpoint flag raised.
+    void UpdateRaising(std::atomic<int32_t>& flag) {
+        flag.store(1);
+        doc->UpdateAllViews();
+        flag.store(0);
+    }
     const ColorScheme& Colors() const { return doc->m_colors; }
 
     std::unique_ptr<COrvelDoc> doc;
@@ -239,9 +245,7 @@ TEST_F(CpuViewTest, FollowBringsPcIntoSightOrMovesTheCursorToIt) {
     for (const auto& c : cases) {
         view->SetPosition(c.top, 3);
         SetPc(*doc, c.pc);
-        doc->m_bFollowPc.store(1);
-        doc->UpdateAllViews();
-        doc->m_bFollowPc.store(0);
+        UpdateRaising(doc->m_bFollowPc);
         EXPECT_EQ(view->TopAddress(), c.expectTop) << c.name;
         EXPECT_EQ(view->CursorRow(), c.expectCursor) << c.name;
         EXPECT_EQ(doc->m_cursorAddress, c.pc) << c.name;
@@ -252,9 +256,7 @@ TEST_F(CpuViewTest, FollowToAPcInsideAnInstructionKeepsTheCursor) {
     Fill(*doc, 0x01);  // 3-byte rows: 2000, 2003, ...
     view->SetPosition(0x2000, 2);
     SetPc(*doc, 0x2004);
-    doc->m_bFollowPc.store(1);
-    doc->UpdateAllViews();
-    doc->m_bFollowPc.store(0);
+    UpdateRaising(doc->m_bFollowPc);
     EXPECT_EQ(view->TopAddress(), 0x2000);
     EXPECT_EQ(view->CursorRow(), 2);
     EXPECT_EQ(doc->m_cursorAddress, 0x2006);
@@ -265,9 +267,7 @@ TEST_F(CpuViewTest, AStopAtABreakpointOutOfSightShowsItFirst) {
     Fill(*doc, 0x00);
     view->SetPosition(0x2000, 5);
     SetPc(*doc, 0x3000);
-    doc->m_bAtBreakpoint.store(1);
-    doc->UpdateAllViews();
-    doc->m_bAtBreakpoint.store(0);
+    UpdateRaising(doc->m_bAtBreakpoint);
     EXPECT_EQ(view->TopAddress(), 0x3000);
     EXPECT_EQ(view->CursorRow(), 0);
     const CTextRecorder& r = Paint();
@@ -275,9 +275,7 @@ TEST_F(CpuViewTest, AStopAtABreakpointOutOfSightShowsItFirst) {
     EXPECT_EQ(r.At(0, 0)->back, Colors().crCursorBack);
     // In sight: the rows and the cursor stay, only the mark moves.
     SetPc(*doc, 0x3004);
-    doc->m_bAtBreakpoint.store(1);
-    doc->UpdateAllViews();
-    doc->m_bAtBreakpoint.store(0);
+    UpdateRaising(doc->m_bAtBreakpoint);
     EXPECT_EQ(view->TopAddress(), 0x3000);
     EXPECT_EQ(view->CursorRow(), 0);
     EXPECT_EQ(Paint().RowText(4, 10), "RAM:3004->");

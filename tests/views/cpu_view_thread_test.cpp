@@ -2,7 +2,6 @@
 // a stop at a breakpoint. Also run under ThreadSanitizer: the view reads the
 // machine and the breakpoint table only under the document's machine lock.
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -14,17 +13,6 @@
 using namespace viewtest;
 
 namespace {
-
-template <class Done>
-bool PollUntil(Done done, int timeoutMs = 20000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 TEST(CpuViewDuringARun, DrawsMovesAndTogglesWhileTheWorkerSteps) {
     COrvelDoc doc;
@@ -39,7 +27,7 @@ TEST(CpuViewDuringARun, DrawsMovesAndTogglesWhileTheWorkerSteps) {
     view.resize(kViewWidth, HeightForRows(20));
     QImage frame;
     doc.OnRun();
-    ASSERT_TRUE(PollUntil([&] { return doc.LockMachine().Machine().m_ticks > 100000; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.LockMachine().Machine().m_ticks > 100000; }, 20000));
     for (int i = 0; i < 60; ++i) {
         view.DrawFrame(frame);
         view.OnCommand(i % 2 ? ID_KEY_CTRL_DOWN : ID_KEY_CTRL_UP);
@@ -53,7 +41,7 @@ TEST(CpuViewDuringARun, DrawsMovesAndTogglesWhileTheWorkerSteps) {
     // An active breakpoint in the loop stops the run; the update after it
     // comes on the GUI thread and shows PC with the mark.
     doc.LockMachine().BreakpointStates()[0x2005] = BP_ACTIVE;
-    ASSERT_TRUE(PollUntil([&] { return doc.m_bRunRequested.load() == 0 && doc.m_bRunning.load() == 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.m_bRunRequested.load() == 0 && doc.m_bRunning.load() == 0; }, 20000));
     doc.WaitForWorker();
     QCoreApplication::processEvents();
     EXPECT_EQ(doc.LockMachine().Machine().m_PC, 0x2005);

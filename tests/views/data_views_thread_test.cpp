@@ -62,7 +62,9 @@ TEST(DataViewsDuringARun, RepaintMoveAndTickWhileTheWorkerSteps) {
     }
     // The real clock ticks at least once during the run.
     ASSERT_TRUE(PollUntil([&] { return clockTicks > 0; }));
-    EXPECT_FALSE(registers.ClockText().empty());
+    // The machine ran during that period: a rate above zero.
+    EXPECT_EQ(registers.ClockText().size(), 6u);
+    EXPECT_NE(registers.ClockText(), "0.0000");
     EXPECT_NE(registers.LastTicks(), 0u);
 
     // An active breakpoint in the loop stops the run; its update reaches the
