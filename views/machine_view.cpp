@@ -29,6 +29,11 @@ CMachineView::CMachineView(COrvelDoc& doc, QWidget* parent, Kind kind)
         m_scrollBar->setFocusPolicy(Qt::NoFocus);
         m_scrollBar->setGeometry(width() - kScrollBarWidth, 0, kScrollBarWidth, height());
         connect(m_scrollBar, &QAbstractSlider::actionTriggered, this, &CMachineView::OnScrollAction);
+        // The bar's own menu would set its position past the view ("Scroll
+        // here"), and its own wheel would drag the thumb: the wheel over the
+        // bar turns the view as over the text.
+        m_scrollBar->setContextMenuPolicy(Qt::PreventContextMenu);
+        m_scrollBar->installEventFilter(this);
         UseCursorPair(false);
         MapCommand(ID_KEY_UP, [this] { OnCursorUp(); });
         MapCommand(ID_KEY_DOWN, [this] { OnCursorDown(); });
@@ -139,6 +144,14 @@ void CMachineView::wheelEvent(QWheelEvent* event) {
         m_wheelRemainder += kWheelNotch;
         for (int i = 0; i < kWheelSteps; ++i) OnScrollDown();
     }
+}
+
+bool CMachineView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scrollBar && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CMachineView::mousePressEvent(QMouseEvent* event) {

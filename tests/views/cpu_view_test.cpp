@@ -322,6 +322,9 @@ TEST_F(CpuViewTest, TheWheelScrollsThreeInstructionsANotch) {
         {"a_third_is_nothing_yet", {0, 40}, 1, 0},
         {"zero", {0, 0}, 1, 0},
         {"horizontal_only", {120, 0}, 1, 0},
+        // Over the scroll bar the wheel turns the view alike.
+        {"bar_notch_towards", {0, -120}, 1, 3},
+        {"bar_notch_away", {0, 120}, 1, -3},
     };
     for (const auto& c : cases) {
         COrvelDoc d;
@@ -330,10 +333,11 @@ TEST_F(CpuViewTest, TheWheelScrollsThreeInstructionsANotch) {
         v.resize(kViewWidth, HeightForRows(10));
         v.show();
         v.SetPosition(0x2000, 4);
+        QWidget* target = std::string(c.name).rfind("bar_", 0) == 0 ? static_cast<QWidget*>(v.ScrollBar()) : &v;
         for (int i = 0; i < c.repeat; ++i) {
-            QWheelEvent wheel(QPointF(20, 20), v.mapToGlobal(QPointF(20, 20)), QPoint(), c.angle, Qt::NoButton,
+            QWheelEvent wheel(QPointF(5, 20), target->mapToGlobal(QPointF(5, 20)), QPoint(), c.angle, Qt::NoButton,
                               Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(&v, &wheel);
+            QApplication::sendEvent(target, &wheel);
         }
         EXPECT_EQ(v.TopAddress(), static_cast<uint16_t>(0x2000 + c.expectTopDelta)) << c.name;
         EXPECT_EQ(v.CursorRow(), 4) << c.name;

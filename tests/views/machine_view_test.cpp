@@ -1,7 +1,9 @@
 // The common view frame on its own: a scrolling and a fixed view that record
 // how they are driven.
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -61,6 +63,30 @@ TEST(MachineView, AScrollingViewHasItsBarItsClosingLineAndTheNavigationCommands)
     EXPECT_EQ(view.CursorText(), doc.m_colors.crInactiveCursorText);
     // The text background is the palette's window colour.
     EXPECT_EQ(ToQColor(doc.m_colors.crBackground), view.palette().color(QPalette::Window));
+}
+
+TEST(MachineView, TheScrollBarOpensNoMenuOfItsOwn) {
+    // Its "Scroll here" would move the bar without the view.
+    COrvelDoc doc;
+    ProbeView view(doc, CMachineView::Kind::Scrolling);
+    view.resize(200, HeightForRows(6));
+    view.show();
+    QScrollBar* bar = view.ScrollBar();
+    bool menuShown = false;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            menuShown = true;
+            popup->close();
+        }
+    });
+    closer.start();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(7, 40), bar->mapToGlobal(QPoint(7, 40)));
+    QApplication::sendEvent(bar, &event);
+    closer.stop();
+    EXPECT_FALSE(menuShown);
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST(MachineView, AFixedViewHasNoBarNoClosingLineNoKeysAndIgnoresTheWheel) {
