@@ -8,9 +8,11 @@
 #include "common/dialog_units.h"
 
 namespace {
-// A decimal number from 0 to 255, blanks around it allowed; -1 otherwise.
+// A decimal number from 0 to 255, blanks around it and leading zeros allowed
+// ("080" is 80); -1 otherwise.
 int PortValue(const QString& text) {
-    const QString digits = text.trimmed();
+    QString digits = text.trimmed();
+    while (digits.size() > 1 && digits.front() == '0') digits.remove(0, 1);
     if (digits.isEmpty() || digits.size() > 3) return -1;
     int value = 0;
     for (QChar c : digits) {

@@ -126,6 +126,7 @@ TEST_F(LcdConfigTest, AValueOutsideZeroTo255KeepsTheDialogOpenWithTheFocusOnIt) 
         {{"128", "0x81", "130"}, "dataPortField"},
         {{"1000", "300", "999"}, "csPortField"},  // chip select is taken first
         {{"80h", "129", "130"}, "instrPortField"},  // decimal only
+        {{"128", "129", "0256"}, "csPortField"},
     };
     for (const Case& c : cases) {
         const DialogRun run = Configure(c.typed);
@@ -135,9 +136,11 @@ TEST_F(LcdConfigTest, AValueOutsideZeroTo255KeepsTheDialogOpenWithTheFocusOnIt) 
         // Cancelled after the message: nothing changed.
         EXPECT_EQ(Config(), Bytes(LcdRecord(0x80, 0x81, 0x82, true, false)));
     }
-    // The bounds themselves are taken.
+    // The bounds themselves are taken, and leading zeros change nothing.
     Configure({"0", "255", "7"});
     EXPECT_EQ(Config(), Bytes(LcdRecord(0, 255, 7, true, false)));
+    Configure({"0128", "00129", "000"});
+    EXPECT_EQ(Config(), Bytes(LcdRecord(128, 129, 0, true, false)));
 }
 
 TEST_F(LcdConfigTest, AShortLoadConfiguresAPlugInThatIsNotLoaded) {
