@@ -8,32 +8,43 @@
 #include "platform/dialog_units.h"
 #include "shell/resource_ids.h"
 
-CInputDlg::CInputDlg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    setObjectName(QStringLiteral("IDD_INPUT"));
-    setProperty("controlId", IDD_INPUT);
-    setWindowTitle(QStringLiteral("Enter value"));
-    setFont(DialogFont());
-    setFixedSize(DialogUnitsToPixelsX(186), DialogUnitsToPixelsY(47));
+namespace {
+QRect PixelRect(const QRect& units) { return DialogRect(units.x(), units.y(), units.width(), units.height()); }
+}  // namespace
 
-    m_edit = new QLineEdit(this);
-    m_edit->setObjectName(QStringLiteral("IDC_INPUT_EDIT"));
-    m_edit->setProperty("controlId", IDC_INPUT_EDIT);
-    m_edit->setGeometry(DialogRect(14, 17, 108, 12));
+QLineEdit* BuildPromptFrame(QDialog* dialog, const PromptFrame& frame) {
+    dialog->setObjectName(QString::fromLatin1(frame.name));
+    dialog->setProperty("controlId", frame.id);
+    dialog->setWindowTitle(frame.title);
+    dialog->setFont(DialogFont());
+    dialog->setFixedSize(DialogUnitsToPixelsX(frame.width), DialogUnitsToPixelsY(frame.height));
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* edit = new QLineEdit(dialog);
+    edit->setObjectName(QString::fromLatin1(frame.editName));
+    edit->setProperty("controlId", frame.editId);
+    edit->setGeometry(PixelRect(frame.edit));
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
     ok->setObjectName(QStringLiteral("IDOK"));
-    ok->setGeometry(DialogRect(134, 9, 38, 14));
+    ok->setGeometry(PixelRect(frame.ok));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
     cancel->setObjectName(QStringLiteral("IDCANCEL"));
-    cancel->setGeometry(DialogRect(134, 24, 38, 14));
+    cancel->setGeometry(PixelRect(frame.cancel));
     // Enter presses the focused button; while the field has the focus, OK.
     cancel->setAutoDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CInputDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CInputDlg::reject);
-    setTabOrder(m_edit, ok);
-    setTabOrder(ok, cancel);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QWidget::setTabOrder(edit, ok);
+    QWidget::setTabOrder(ok, cancel);
+    return edit;
+}
+
+CInputDlg::CInputDlg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    m_edit = BuildPromptFrame(this, {"IDD_INPUT", IDD_INPUT, QStringLiteral("Enter value"), 186, 47, "IDC_INPUT_EDIT",
+                                     IDC_INPUT_EDIT, QRect(14, 17, 108, 12), QRect(134, 9, 38, 14),
+                                     QRect(134, 24, 38, 14)});
 }
 
 int CInputDlg::DoModal() {

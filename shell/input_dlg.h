@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -11,6 +12,27 @@
 class QLineEdit;
 
 inline constexpr int kInputTextLimit = 64;
+
+// The frame both typed-text prompts are built on (this one and the line
+// assembler's): a fixed-size dialog in the dialog font holding one edit field,
+// a default OK button that accepts and a Cancel button that rejects, tabbing
+// in that order. Sizes and rectangles (left, top, width, height) are in
+// dialog units.
+struct PromptFrame {
+    const char* name;  // the dialog's object name
+    int id;            // its template id
+    QString title;
+    int width;
+    int height;
+    const char* editName;
+    int editId;
+    QRect edit;
+    QRect ok;
+    QRect cancel;
+};
+
+// Builds `frame` on `dialog`; returns the edit field.
+QLineEdit* BuildPromptFrame(QDialog* dialog, const PromptFrame& frame);
 
 class CInputDlg : public QDialog {
     Q_OBJECT
