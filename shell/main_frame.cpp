@@ -319,8 +319,12 @@ void CMainFrame::UpdateRecentFileItems() {
     for (int i = 0; i < kRecentFileCount; ++i) {
         QAction* action = m_actions[ID_FILE_MRU_FILE1 + i];
         action->setVisible(i < files.size());
-        if (i < files.size())
-            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files[i])));
+        if (i < files.size()) {
+            // An ampersand in a file name is shown, not taken for a mnemonic.
+            QString name = QDir::toNativeSeparators(files[i]);
+            name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        }
     }
 }
 

@@ -380,6 +380,17 @@ TEST_F(MainFrameTest, FileThatCannotBeOpenedSaysSoAndLeavesTheRecentList) {
     EXPECT_FALSE(Enabled(ID_FILE_MRU_FILE1));
 }
 
+TEST_F(MainFrameTest, RecentFileItemShowsAnAmpersandInTheFileName) {
+    QFile file(Path("R&D.bin"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_NE(m_app->OpenDocumentFile(Path("R&D.bin")), nullptr);
+    QAction* item = Frame()->CommandAction(ID_FILE_MRU_FILE1);
+    // What the menu shows: the number as the item's mnemonic, then the name as it is.
+    EXPECT_TRUE(item->text().startsWith("&1 ")) << item->text().toStdString();
+    EXPECT_EQ(item->iconText(), "1 " + Path("R&D.bin"));
+}
+
 TEST_F(MainFrameTest, ExitWritesTheRecentFiles) {
     QFile file(Path("kept.bin"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
