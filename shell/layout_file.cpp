@@ -30,12 +30,20 @@ bool Exists(const QString& path) {
 QString LayoutFile::Path() {
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    const QString name = error ? QStringLiteral("orvel") : QString::fromStdString(exe.filename().string());
+    const QString executable = error ? QStringLiteral("orvel") : QString::fromStdString(exe.string());
     QString folder = QString::fromStdString(ExeDirectory);
     if (folder.isEmpty() && !error) folder = QString::fromStdString(exe.parent_path().string());
     // Only the file name is lowered: this file system tells case apart, and the
     // folder is wherever the executable really is.
-    return folder + QLatin1Char('/') + name.toLower() + QStringLiteral(".cfg");
+    return folder + QLatin1Char('/') + FileNameFor(executable);
+}
+
+QString LayoutFile::FileNameFor(const QString& executable) {
+    QString name = executable.section(QLatin1Char('/'), -1);
+    // A rebuild while the program runs replaces its file; the layout stays the same file.
+    const QString replaced = QStringLiteral(" (deleted)");
+    if (name.endsWith(replaced) && name.size() > replaced.size()) name.chop(replaced.size());
+    return name.toLower() + QStringLiteral(".cfg");
 }
 
 LayoutFile::Counts LayoutFile::Read() {

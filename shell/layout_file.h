@@ -16,6 +16,10 @@ public:
     static constexpr Counts kDefaults{15, 3, 15, 0, 24};
 
     static QString Path();
+    // The file's name for the executable as /proc/self/exe names it: its file
+    // name in lower case with ".cfg"; the link's mark of an executable replaced
+    // on disk while it runs (" (deleted)") is no part of the name.
+    static QString FileNameFor(const QString& executable);
 
     // The counts for a new window. A missing or shorter file is (re)written with
     // the defaults; a longer one gives its first five bytes and is left alone.

@@ -22,6 +22,20 @@ TEST_F(LayoutFileTest, NamedAfterTheExecutableInLowerCaseInItsFolder) {
     EXPECT_EQ(QFileInfo(path).fileName(), QFileInfo(path).fileName().toLower());
 }
 
+TEST_F(LayoutFileTest, FileNameFromTheExecutablesPath) {
+    struct Case {
+        const char* executable;
+        const char* name;
+    } cases[] = {
+        {"/opt/Orvel/Orvel", "orvel.cfg"},
+        {"/work/build/bin/orvel", "orvel.cfg"},
+        // The link to an executable that a rebuild replaced while it ran.
+        {"/work/build/bin/orvel (deleted)", "orvel.cfg"},
+        {"/x/My Tool", "my tool.cfg"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LayoutFile::FileNameFor(c.executable), c.name) << c.executable;
+}
+
 TEST_F(LayoutFileTest, ReadCreatesRepairsOrKeepsTheFile) {
     const QByteArray defaults = Bytes({15, 3, 15, 0, 24});
     struct Case {
