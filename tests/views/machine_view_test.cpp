@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -87,6 +88,25 @@ TEST(MachineView, TheScrollBarOpensNoMenuOfItsOwn) {
     closer.stop();
     EXPECT_FALSE(menuShown);
     EXPECT_EQ(bar->value(), 0);
+}
+
+TEST(MachineView, AClickOnTheScrollBarTakesTheFocusToItsView) {
+    COrvelDoc doc;
+    QWidget window;
+    ProbeView* first = new ProbeView(doc, CMachineView::Kind::Scrolling);
+    ProbeView* second = new ProbeView(doc, CMachineView::Kind::Scrolling);
+    first->setParent(&window);
+    second->setParent(&window);
+    first->setGeometry(0, 0, 200, HeightForRows(6));
+    second->setGeometry(0, 100, 200, HeightForRows(6));
+    window.resize(200, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    first->setFocus();
+    ASSERT_TRUE(first->hasFocus());
+    QTest::mouseClick(second->ScrollBar(), Qt::LeftButton, Qt::NoModifier, QPoint(7, 40));
+    EXPECT_TRUE(second->hasFocus());
 }
 
 TEST(MachineView, AFixedViewHasNoBarNoClosingLineNoKeysAndIgnoresTheWheel) {
