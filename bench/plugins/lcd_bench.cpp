@@ -3,17 +3,20 @@
 //    plug-in's gWrite;
 //  - a program that redraws the whole screen (1024 data writes with their
 //    page and column sets), in instructions per second, with the LCD's ports
-//    routed and with the same ports unrouted;
+//    routed and with the same ports unrouted, and the ratio of the two;
 //  - one repaint of the LCD window at both sizes.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "devices/device_host.h"
 #include "devices/device_tables.h"
@@ -103,6 +106,34 @@ void BM_LcdRepaint(benchmark::State& state) {
     if (lcd->size() != QSize(256, 128)) QMetaObject::invokeMethod(lcd, "OnDoubleSize");
 }
 BENCHMARK(BM_LcdRepaint)->ArgName("double")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The console table, then the cost of the LCD in the redraw loop: the rate
+// without routes over the rate with them.
+class RedrawRatioReporter : public benchmark::ConsoleReporter {
+public:
+    // Colours only on a terminal, as the library's own table.
+    RedrawRatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const auto rate = run.counters.find("instructions/s");
+            if (run.run_type != Run::RT_Iteration || rate == run.counters.end()) continue;
+            const std::string name = run.benchmark_name();
+            if (name.find("routed:1") != std::string::npos) m_routed = rate->second.value;
+            if (name.find("routed:0") != std::string::npos) m_unrouted = rate->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        if (m_routed > 0 && m_unrouted > 0)
+            GetOutputStream() << "BM_RedrawScreen: unrouted/routed instructions per second = " << m_unrouted / m_routed
+                              << "\n";
+        ConsoleReporter::Finalize();
+    }
+
+private:
+    double m_routed = 0;
+    double m_unrouted = 0;
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,7 +151,8 @@ int main(int argc, char** argv) {
     ListDevices();
     if (!LoadDevice(0)) return 1;
 
-    benchmark::RunSpecifiedBenchmarks();
+    RedrawRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     UnloadAllDevices();
     return 0;
