@@ -1,9 +1,11 @@
 #include "lcd/lcd_dlg.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScreen>
 #include <QTimerEvent>
 
 #include "lcd/lcd_app.h"
@@ -126,6 +128,15 @@ bool CLcdDlg::RunConfigDialog() {
     dialog.m_instrPort = ports.instr;
     dialog.m_dataPort = ports.data;
     dialog.m_csPort = ports.cs;
+    if (!isVisible()) {
+        // A device configured without its window shown (not loaded, or the
+        // window hidden): centred over the window the user works in, not at
+        // the hidden window's corner of the screen.
+        const QWidget* active = QApplication::activeWindow();
+        const QScreen* display = screen();
+        const QRect area = active ? active->frameGeometry() : display ? display->availableGeometry() : QRect();
+        if (area.isValid()) dialog.move(area.center() - dialog.rect().center());
+    }
     if (dialog.exec() != QDialog::Accepted) return false;
     m_module.SetPorts({dialog.m_instrPort, dialog.m_dataPort, dialog.m_csPort});
     return true;

@@ -168,6 +168,34 @@ TEST_F(LcdConfigTest, ASettingThatCannotBeSavedSaysSo) {
     EXPECT_TRUE(std::filesystem::is_directory(InFolder("Nabrolet.cfg")));
 }
 
+// With the LCD window hidden the dialog comes up over the window the user
+// works in; with it shown, over the LCD window. Centres are compared to a few
+// pixels: the dialog's frame is not known before it is first shown.
+TEST_F(LcdConfigTest, TheDialogComesUpOverTheWindowInUse) {
+    QWidget host;
+    host.setGeometry(300, 200, 400, 300);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    const auto centreOfDialog = [&] {
+        QPoint centre;
+        WhenModal([&](QWidget* dialog) {
+            centre = dialog->frameGeometry().center();
+            dialog->close();
+        });
+        ConfigureDevice(0);
+        return centre;
+    };
+    ListDevices();
+    EXPECT_LE((centreOfDialog() - host.frameGeometry().center()).manhattanLength(), 4) << "a short load";
+    Load();
+    QApplication::setActiveWindow(&host);
+    DeviceTable[0].gHideWindow.load()();
+    EXPECT_LE((centreOfDialog() - host.frameGeometry().center()).manhattanLength(), 4) << "the window hidden";
+    DeviceTable[0].gShowWindow.load()();
+    EXPECT_LE((centreOfDialog() - m_lcd->frameGeometry().center()).manhattanLength(), 4) << "the window shown";
+}
+
 // Saves pictures of the dialog and of the window when ORVEL_SCREENSHOT_DIR
 // names a folder.
 TEST_F(LcdConfigTest, Picture) {
