@@ -62,9 +62,13 @@ inline bool ReadDeviceConfigFile(const std::string& path, DeviceConfigFile& reco
 // The plug-in's write of all 286 bytes: into a temporary file beside the
 // target, flushed to the disk, then renamed over it, so a failed write never
 // leaves a short file. A directory or special file in its place is left alone.
-inline bool WriteDeviceConfigFile(const std::string& path, const DeviceConfigFile& record) {
+// On failure *reason, when given, holds why in plain words.
+inline bool WriteDeviceConfigFile(const std::string& path, const DeviceConfigFile& record,
+                                  std::string* reason = nullptr) {
     int error = 0;
-    return posix_file::WriteWhole(path.c_str(), &record, sizeof record, &error);
+    if (posix_file::WriteWhole(path.c_str(), &record, sizeof record, &error)) return true;
+    if (reason) *reason = posix_file::ErrorText(error);
+    return false;
 }
 
 // The name shown in the Devices list: the characters before the first zero

@@ -63,8 +63,8 @@ bool CDeviceApp::LoadConfig(DeviceConfigFile& record) const {
     return ReadDeviceConfigFile(ConfigPath(), record);
 }
 
-bool CDeviceApp::SaveConfig(const DeviceConfigFile& record) const {
-    return WriteDeviceConfigFile(ConfigPath(), record);
+bool CDeviceApp::SaveConfig(const DeviceConfigFile& record, std::string* reason) const {
+    return WriteDeviceConfigFile(ConfigPath(), record, reason);
 }
 
 void CDeviceApp::ShowWindow() {

@@ -43,9 +43,10 @@ public:
     const std::string& Name() const { return m_name; }
     std::string ConfigPath() const { return m_dir + "/" + m_name + ".cfg"; }
 
-    // The whole 286-byte record. A missing or short file reads as false.
+    // The whole 286-byte record. A missing or short file reads as false; a
+    // failed write gives the reason in plain words when asked.
     bool LoadConfig(DeviceConfigFile& record) const;
-    bool SaveConfig(const DeviceConfigFile& record) const;
+    bool SaveConfig(const DeviceConfigFile& record, std::string* reason = nullptr) const;
 
     // The window, created on first use. GUI thread only; null when no
     // QApplication runs on this thread.

@@ -29,8 +29,8 @@ DeviceConfigFile CLcdApp::Record(const CLcdModule::Ports& ports, bool doubleSize
     return record;
 }
 
-bool CLcdApp::SaveSettings() const {
-    return SaveConfig(Record(m_module.GetPorts(), m_viewWidth != 128, m_bInvert != 0));
+bool CLcdApp::SaveSettings(std::string* reason) const {
+    return SaveConfig(Record(m_module.GetPorts(), m_viewWidth != 128, m_bInvert != 0), reason);
 }
 
 void CLcdApp::ReadSettings() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "common/device_app.h"
 #include "lcd/lcd_module.h"
@@ -22,8 +23,9 @@ public:
     void Configure() override;  // the "Seiko Configuration" dialog, then the file
     void Reset() override { m_module.Reset(); }
 
-    // Writes the configuration file from the ports and the view settings.
-    bool SaveSettings() const;
+    // Writes the configuration file from the ports and the view settings; on
+    // failure *reason, when given, says why.
+    bool SaveSettings(std::string* reason = nullptr) const;
     // The record for these settings: ports 3, 3 and 2 set in that order, so a
     // chip-select port equal to another ends as OUT only.
     static DeviceConfigFile Record(const CLcdModule::Ports& ports, bool doubleSize, bool invert);

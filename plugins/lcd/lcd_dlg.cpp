@@ -80,9 +80,13 @@ void CLcdDlg::ApplyColors() {
 void CLcdDlg::ResizeToView() { setFixedSize(m_app.m_viewWidth, m_app.m_viewHeight); }
 
 void CLcdDlg::SaveSettings() {
-    if (!m_app.SaveSettings())
-        QMessageBox::warning(this, windowTitle(),
-                             QString("The settings could not be saved to %1.").arg(QString::fromStdString(m_app.ConfigPath())));
+    std::string reason;
+    if (m_app.SaveSettings(&reason)) return;
+    QString why = QString::fromStdString(reason);
+    if (!why.isEmpty()) why[0] = why[0].toUpper();
+    QMessageBox::warning(this, windowTitle(),
+                         QString("The settings could not be saved to %1.\n%2")
+                             .arg(QString::fromStdString(m_app.ConfigPath()), why));
 }
 
 void CLcdDlg::paintEvent(QPaintEvent*) {

@@ -94,7 +94,9 @@ TEST_F(DeviceConfigFileTest, WriteThenReadRoundTripsAndReplacesTheWholeFile) {
 
 TEST_F(DeviceConfigFileTest, WriteIntoAMissingFolderFailsAndCreatesNothing) {
     DeviceConfigFile record{};
-    EXPECT_FALSE(WriteDeviceConfigFile((dir_ / "no" / "x.cfg").string(), record));
+    std::string reason;
+    EXPECT_FALSE(WriteDeviceConfigFile((dir_ / "no" / "x.cfg").string(), record, &reason));
+    EXPECT_EQ(reason, "No such file or directory");
     EXPECT_FALSE(fs::exists(dir_ / "no"));
 }
 

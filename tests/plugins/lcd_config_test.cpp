@@ -163,7 +163,8 @@ TEST_F(LcdConfigTest, ASettingThatCannotBeSavedSaysSo) {
         box->close();
     });
     Action("doubleSizeAction")->trigger();
-    EXPECT_EQ(message, QString("The settings could not be saved to %1.").arg(QString::fromStdString(InFolder("Nabrolet.cfg"))));
+    EXPECT_EQ(message, QString("The settings could not be saved to %1.\nIt is not a regular file")
+                           .arg(QString::fromStdString(InFolder("Nabrolet.cfg"))));
     EXPECT_EQ(m_lcd->size(), QSize(128, 64));  // the window follows all the same
     EXPECT_TRUE(std::filesystem::is_directory(InFolder("Nabrolet.cfg")));
 }
