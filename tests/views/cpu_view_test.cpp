@@ -2,6 +2,8 @@
 // twelve keys and the thumb, the wheel, and what a real paint puts on screen.
 #include <QImage>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -225,6 +227,32 @@ TEST_F(CpuViewTest, ThumbAtZeroAndAt1000h) {
     EXPECT_EQ(view->CursorRow(), 0);
     EXPECT_EQ(view->TopAddress(), 0x2000);
     EXPECT_EQ(bar->value(), 0x1000);
+}
+
+TEST_F(CpuViewTest, DroppingTheThumbAfterADragChangesNothingFurther) {
+    Fill(*doc, 0x3E);  // 2-byte rows: the dragged position is stepped back to an instruction start
+    view->SetPosition(0x0000, 5);
+    QScrollBar* bar = view->ScrollBar();
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    const QPoint thumb =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar).center();
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, thumb);
+    for (int dy = 10; dy <= 60; dy += 10) QTest::mouseMove(bar, thumb + QPoint(0, dy));
+    const uint16_t dragged = view->TopAddress();
+    ASSERT_NE(dragged, 0x0000);
+    EXPECT_EQ(bar->value(), dragged / 2);
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, thumb + QPoint(0, 60));
+    EXPECT_EQ(view->TopAddress(), dragged);
+    EXPECT_EQ(bar->value(), dragged / 2);
+    EXPECT_EQ(view->CursorRow(), 5);
 }
 
 TEST_F(CpuViewTest, FollowBringsPcIntoSightOrMovesTheCursorToIt) {
