@@ -17,6 +17,8 @@ namespace {
 TEST(AssemblyDlg, ControlsStandWhereTheLayoutPutsThem) {
     CAssemblyDlg dlg;
     EXPECT_EQ(dlg.windowTitle(), "Assembly");
+    EXPECT_TRUE(dlg.windowFlags().testFlag(Qt::WindowTitleHint));
+    EXPECT_FALSE(dlg.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_EQ(dlg.property("controlId").toInt(), 136);
     EXPECT_EQ(dlg.size(), QSize(DialogUnitsToPixelsX(181), DialogUnitsToPixelsY(52)));
     auto* ok = dlg.findChild<QPushButton*>("IDOK");
