@@ -38,6 +38,9 @@ public:
     // The pane that last took the keyboard focus inside this window; the CPU
     // pane when the window opens. Never null.
     CMachinePane* GetActivePane() const { return m_panes[m_activePane]; }
+    // The window became the main window's active machine window, or another did:
+    // its active pane is told, so one cursor in the program shows the active colours.
+    void OnActivateFrame(bool active) { m_panes[m_activePane]->OnActivateView(active); }
     CMachinePane* GetPane(int index) const;
 
     // The factory the panes of windows built from now on come from; an empty

@@ -73,7 +73,10 @@ CMainFrame::CMainFrame(COrvelApp& app) : m_app(app), m_documentCommands(*this, a
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { OnIdleUpdateCmdUI(); });
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        OnFrameActivated(window);
+        OnIdleUpdateCmdUI();
+    });
 
     BuildActions();
     BuildMenus(false, m_mainMenus);
@@ -413,4 +416,14 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::OnFrameActivated(QMdiSubWindow* window) {
+    // None active means the main window lost the focus (a dialog, another
+    // program): the machine window stays the active one, as its cursor shows.
+    auto* frame = qobject_cast<CChildFrame*>(window);
+    if (!frame || frame == m_activeFrame) return;
+    if (m_activeFrame) m_activeFrame->OnActivateFrame(false);
+    m_activeFrame = frame;
+    frame->OnActivateFrame(true);
 }

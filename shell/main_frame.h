@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <unordered_map>
@@ -97,6 +98,9 @@ private:
     void UpdateTitle();
     void PlaceDevicesDialog();
     void OnChildClosing(CChildFrame* frame);
+    // Another machine window became the active one: its active pane shows the
+    // active cursor colours, the one that was active before the inactive ones.
+    void OnFrameActivated(QMdiSubWindow* window);
 
     COrvelApp& m_app;
     CDocumentFileCommands m_documentCommands;
@@ -111,4 +115,5 @@ private:
     std::vector<QMenu*> m_machineMenus;  // menu 129's
     bool m_machineMenuShown = false;
     std::vector<CChildFrame*> m_frames;  // open, not closing
+    QPointer<CChildFrame> m_activeFrame;  // the last machine window activated
 };

@@ -71,6 +71,34 @@ protected:
     CCpuView* Cpu() { return static_cast<CCpuView*>(PaneWidget(kPaneCpu)); }
 };
 
+// Of two machine windows, only the active one's active pane shows the active
+// cursor colours; a click on the other window swaps them.
+TEST_F(ViewsEndToEnd, OnlyTheActiveWindowShowsTheActiveCursor) {
+    Key(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Active() != nullptr; }, 5000));
+    CChildFrame* first = Active();
+    Key(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Active() != nullptr && Active() != first; }, 5000));
+    CChildFrame* second = Active();
+    auto view = [](CChildFrame* frame, int pane) {
+        return static_cast<CMachineView*>(frame->GetPane(pane)->PaneWidget());
+    };
+    EXPECT_FALSE(view(first, kPaneCpu)->IsActiveView());
+    EXPECT_TRUE(view(second, kPaneCpu)->IsActiveView());
+
+    // The first window's lower memory pane: that window and pane become active.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
+    QTest::mouseClick(view(first, kPaneMemoryLower), Qt::LeftButton, Qt::NoModifier, QPoint(40, 8));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Active() == first; }, 2000));
+    EXPECT_TRUE(view(first, kPaneMemoryLower)->IsActiveView());
+    EXPECT_FALSE(view(first, kPaneCpu)->IsActiveView());
+    EXPECT_FALSE(view(second, kPaneCpu)->IsActiveView());
+
+    // A modal prompt over the program leaves the active window's cursor active.
+    AnswerModal([&] { Key(Qt::Key_5); }, [](QDialog* dialog) { dialog->reject(); });
+    EXPECT_TRUE(view(first, kPaneMemoryLower)->IsActiveView());
+}
+
 TEST_F(ViewsEndToEnd, BreakpointRunEditAssembleAndTrace) {
     // File Open with Ctrl+O; the file dialog answers the example's path.
     m_nextFileName = QStringLiteral(ORVEL_EXAMPLES_DIR "/rst55_counter.bin");
