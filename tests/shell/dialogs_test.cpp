@@ -146,8 +146,8 @@ InputCase RunInput(const InputCase& c, int* caretAtShow = nullptr, bool* selecte
         caption = dlg.windowTitle();
         if (caretAtShow) *caretAtShow = dlg.m_edit->cursorPosition();
         if (selectedAtShow) *selectedAtShow = dlg.m_edit->hasSelectedText();
-        QTest::keyClicks(QApplication::focusWidget(), c.typed);
-        QTest::keyClick(QApplication::focusWidget(), c.cancel ? Qt::Key_Escape : Qt::Key_Return);
+        QTest::keyClicks(dlg.focusWidget(), c.typed);
+        QTest::keyClick(dlg.focusWidget(), c.cancel ? Qt::Key_Escape : Qt::Key_Return);
     });
     dlg.DoModal();
     InputCase result = c;
@@ -193,9 +193,9 @@ TEST(InputDialog, EnterPressesTheFocusedButton) {
         dlg.m_text = "12";
         QTimer::singleShot(0, &dlg, [&] {
             (void)QTest::qWaitForWindowExposed(&dlg);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // to OK
-            if (onCancel) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(dlg.focusWidget(), Qt::Key_Tab);  // to OK
+            if (onCancel) QTest::keyClick(dlg.focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(dlg.focusWidget(), Qt::Key_Return);
         });
         const int result = dlg.DoModal();
         SCOPED_TRACE(onCancel ? "focus on Cancel" : "focus on OK");
