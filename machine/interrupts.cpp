@@ -68,12 +68,12 @@ void CMachine::SetInterruptMask(uint8_t value) {
     // Bits 5-7 (serial output) go nowhere.
 }
 
-void CMachine::AcceptVector(uint16_t returnAddress, uint16_t vector) {
+void CMachine::AcceptVector(uint16_t returnAddress, uint16_t vector, uint32_t ticks) {
     Push(returnAddress);
     m_PC = vector;
     m_bInterruptEnable = 0;
-    m_ticks += kVectorTicks;
-    CountDownHoldTimes(kVectorTicks);
+    m_ticks += ticks;
+    CountDownHoldTimes(ticks);
 }
 
 void CMachine::ServiceInterrupts(uint8_t opcode, uint32_t t) {
@@ -86,21 +86,21 @@ void CMachine::ServiceInterrupts(uint8_t opcode, uint32_t t) {
 
     // TRAP ignores the interrupt enable, but not the one instruction after EI.
     if (!afterEi && LoadInterruptWord(Trap) == 1 && TakeLatch(Trap)) {
-        AcceptVector(returnAddress, kTrapVector);
+        AcceptVector(returnAddress, kTrapVector, kVectorTicks);
         return;
     }
     if (m_bInterruptEnable != 1 || afterEi) return;
 
     if (!(m_interruptMask & MASK_RST75) && LoadInterruptWord(Rst75) == 1 && TakeLatch(Rst75)) {
-        AcceptVector(returnAddress, kRst75Vector);
+        AcceptVector(returnAddress, kRst75Vector, kVectorTicks);
         return;
     }
     if (!(m_interruptMask & MASK_RST65) && LoadInterruptWord(Rst65) > 0) {
-        AcceptVector(returnAddress, kRst65Vector);
+        AcceptVector(returnAddress, kRst65Vector, kVectorTicks);
         return;
     }
     if (!(m_interruptMask & MASK_RST55) && LoadInterruptWord(Rst55) > 0) {
-        AcceptVector(returnAddress, kRst55Vector);
+        AcceptVector(returnAddress, kRst55Vector, kVectorTicks);
         return;
     }
     if (LoadInterruptWord(Intr) <= 0) return;
@@ -111,15 +111,10 @@ void CMachine::ServiceInterrupts(uint8_t opcode, uint32_t t) {
     m_bInterruptEnable = 0;
     const int32_t busOpcode = LoadInterruptWord(IntrOpcode);
     if (IsRestart(busOpcode)) {
-        Push(returnAddress);
-        m_PC = static_cast<uint16_t>(busOpcode & 0x38);
-        m_ticks += kIntrRstTicks;
-        CountDownHoldTimes(kIntrRstTicks);
+        AcceptVector(returnAddress, static_cast<uint16_t>(busOpcode & 0x38), kIntrRstTicks);
     } else if (busOpcode == kOpcodeCall) {
-        Push(returnAddress);
-        m_PC = static_cast<uint16_t>(static_cast<uint32_t>(LoadInterruptWord(IntrAddress)));
-        m_ticks += kIntrCallTicks;
-        CountDownHoldTimes(kIntrCallTicks);
+        AcceptVector(returnAddress, static_cast<uint16_t>(static_cast<uint32_t>(LoadInterruptWord(IntrAddress))),
+                     kIntrCallTicks);
     } else {
         ReportDeviceError(kDeviceErrorText);
     }

@@ -136,5 +136,7 @@ private:
     // hold-time countdown and the acceptance of at most one interrupt
     // (interrupts.cpp). t is the instruction's T-states.
     [[gnu::noinline]] void ServiceInterrupts(uint8_t opcode, uint32_t t);
-    void AcceptVector(uint16_t returnAddress, uint16_t vector);
+    // Push the return address, jump, disable interrupts and charge the
+    // acceptance's T-states, which also run down the hold times.
+    void AcceptVector(uint16_t returnAddress, uint16_t vector, uint32_t ticks);
 };
