@@ -105,11 +105,17 @@ TEST_F(LcdConfigTest, AChipSelectPortEqualToTheDataPortTakesOutOnly) {
                                0xD3, 0x81};  // OUT 81h
     for (uint16_t a = 0; a < sizeof program; ++a) machine.m_memory.PokeByte(a, program[a]);
     Out(kInstr, 0x40);
+    Out(kData, 0x00);   // column 0 blank
+    Out(kInstr, 0x40);  // back to column 0: the next IN that reached the module would give 0
     machine.Step();
     machine.Step();
     EXPECT_EQ(machine.m_A, 0x77);
     machine.Step();
     EXPECT_EQ(In(kInstr), 0);
+    // The program's OUT wrote column 0: read it back after the dummy read.
+    Out(kInstr, 0x40);
+    EXPECT_EQ(In(kData), 0);
+    EXPECT_EQ(In(kData), 0x77);
 }
 
 TEST_F(LcdConfigTest, AValueOutsideZeroTo255KeepsTheDialogOpenWithTheFocusOnIt) {
