@@ -30,22 +30,19 @@ DeviceConfigFile CLcdApp::Record(const CLcdModule::Ports& ports, bool doubleSize
 }
 
 bool CLcdApp::SaveSettings(std::string* reason) const {
-    return SaveConfig(Record(m_module.GetPorts(), m_viewWidth != 128, m_bInvert != 0), reason);
+    return SaveConfig(Record(m_module.GetPorts(), DoubleSize(), m_bInvert != 0), reason);
 }
 
 void CLcdApp::ReadSettings() {
     DeviceConfigFile record;
     if (LoadConfig(record)) {
         m_module.SetPorts({record.PrivateBlock[0], record.PrivateBlock[1], record.PrivateBlock[2]});
-        const bool doubleSize = record.PrivateBlock[3] != 0;
-        m_viewWidth = doubleSize ? 256 : 128;
-        m_viewHeight = doubleSize ? 128 : 64;
+        SetDoubleSize(record.PrivateBlock[3] != 0);
         m_bInvert = record.PrivateBlock[4] != 0 ? 1 : 0;
     } else {
         // Missing, short or unreadable: the defaults, written whole.
         m_module.SetPorts(CLcdModule::Ports{});
-        m_viewWidth = 256;
-        m_viewHeight = 128;
+        SetDoubleSize(true);
         m_bInvert = 0;
         SaveSettings();
     }

@@ -30,8 +30,15 @@ public:
     // chip-select port equal to another ends as OUT only.
     static DeviceConfigFile Record(const CLcdModule::Ports& ports, bool doubleSize, bool invert);
 
+    // "Double Size": 256 x 128, else 128 x 64.
+    bool DoubleSize() const { return m_viewWidth != 128; }
+    void SetDoubleSize(bool on) {
+        m_viewWidth = on ? 256 : 128;
+        m_viewHeight = on ? 128 : 64;
+    }
+
     CLcdModule m_module;
-    // "Invert Colors" and "Double Size" (256 x 128, else 128 x 64).
+    // "Invert Colors" and the picture's size (SetDoubleSize).
     int32_t m_bInvert = 0;
     int32_t m_viewWidth = 256;
     int32_t m_viewHeight = 128;

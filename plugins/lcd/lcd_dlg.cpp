@@ -64,7 +64,7 @@ CLcdDlg::CLcdDlg(CLcdApp& app)
     connect(m_doubleSizeAction, &QAction::triggered, this, &CLcdDlg::OnDoubleSize);
     connect(m_invertAction, &QAction::triggered, this, &CLcdDlg::OnInvertColors);
 
-    m_doubleSizeAction->setChecked(m_app.m_viewWidth == 256);
+    m_doubleSizeAction->setChecked(m_app.DoubleSize());
     m_invertAction->setChecked(m_app.m_bInvert == 1);
     ApplyColors();
     ResizeToView();
@@ -109,10 +109,8 @@ void CLcdDlg::OnTimer() {
 }
 
 void CLcdDlg::OnDoubleSize() {
-    const bool doubleSize = m_app.m_viewWidth == 128;
-    m_app.m_viewWidth = doubleSize ? 256 : 128;
-    m_app.m_viewHeight = doubleSize ? 128 : 64;
-    m_doubleSizeAction->setChecked(doubleSize);
+    m_app.SetDoubleSize(!m_app.DoubleSize());
+    m_doubleSizeAction->setChecked(m_app.DoubleSize());
     ResizeToView();
     SaveSettings();
     update();
