@@ -36,11 +36,7 @@ public:
     // Qt's normal delivery and keeps it from its own key table.
     int DialogMessage(const OrvelMessage* message);
 
-    // The folder holding the plug-in file (no trailing separator) and the
-    // file's base name in its own case; the configuration file is
     // <folder>/<base name>.cfg, the same name the host reads.
-    const std::string& Dir() const { return m_dir; }
-    const std::string& Name() const { return m_name; }
     std::string ConfigPath() const { return m_dir + "/" + m_name + ".cfg"; }
 
     // The whole 286-byte record. A missing or short file reads as false; a
@@ -66,6 +62,8 @@ protected:
     virtual void WindowDestroyed() {}                  // before the window object goes
 
 private:
+    // The folder holding the plug-in file (no trailing separator) and the
+    // file's base name in its own case.
     std::string m_dir;
     std::string m_name;
     QPointer<CDeviceWindow> m_window;
