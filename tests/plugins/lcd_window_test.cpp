@@ -2,14 +2,10 @@
 // file, its window and menu, the "Seiko Configuration" dialog and the timer
 // that repaints the picture.
 #include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include "machine/machine.h"
 #include "tests/plugins/lcd_window_fixture.h"
 
 TEST_F(LcdWindowTest, AFreshPlugInWritesItsDefaultsAndShowsTheDoubleSizePicture) {
