@@ -9,10 +9,6 @@
 
 namespace {
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // The line begins with the stem, or is the stem without its final blank
 // ("jmp", "rz", "in"), which the caller then rejects or takes as it is.
 bool Matches(std::string_view line, std::string_view stem) {
@@ -23,11 +19,7 @@ bool Matches(std::string_view line, std::string_view stem) {
 }  // namespace
 
 int CMachine::Assemble(std::string line, uint16_t address) {
-    std::size_t begin = 0;
-    std::size_t end = line.size();
-    while (begin < end && IsSpace(line[begin])) ++begin;
-    while (end > begin && IsSpace(line[end - 1])) --end;
-    line = line.substr(begin, end - begin);
+    line = TrimWhiteSpace(line);
     for (char& c : line)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     if (line.size() < 2) return -1;

@@ -48,6 +48,14 @@ std::string PadDecimal(uint32_t value, std::size_t width) {
 
 }  // namespace
 
+std::string TrimWhiteSpace(const std::string& text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsSpace(text[begin])) ++begin;
+    while (end > begin && IsSpace(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
 int IsDigits(const std::string& text, int n) {
     if (n > 17) n = 17;
     for (char c : text) {
@@ -78,11 +86,7 @@ int32_t ParseBinary(const std::string& digits) {
 int32_t ParseNumber(std::string text, int* ok) {
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsSpace(text[begin])) ++begin;
-    while (end > begin && IsSpace(text[end - 1])) --end;
-    text = text.substr(begin, end - begin);
+    text = TrimWhiteSpace(text);
 
     if (text.empty() || !IsDigits(text, 17)) return Reject(ok);
 

@@ -11,6 +11,10 @@ extern const char* const DIGIT_CHARS[17];
 // White space trimmed, case ignored; a trailing H is hexadecimal, a trailing B
 // binary, otherwise decimal. *ok receives 1 or 0; the result is 0 when 0.
 int32_t ParseNumber(std::string text, int* ok);
+// The text without the white space (blank, tab, line feed, vertical tab, form
+// feed, carriage return) at either end: ParseNumber and the line assembler
+// take typed text alike.
+std::string TrimWhiteSpace(const std::string& text);
 // 1 if every character is one of the first n DIGIT_CHARS (n above 17 counts as 17).
 int IsDigits(const std::string& text, int n);
 int32_t ParseHex(const std::string& digits);

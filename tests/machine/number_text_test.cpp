@@ -86,6 +86,13 @@ TEST(ParseNumberTest, LeavesTheCallersTextAlone) {
     EXPECT_EQ(copy, text);
 }
 
+TEST(TrimWhiteSpaceTest, BothEndsOnly) {
+    EXPECT_EQ(TrimWhiteSpace(" \t\n\v\f\rmov a, b\r\f\v\n\t "), "mov a, b");
+    EXPECT_EQ(TrimWhiteSpace(" \t\n\v\f\r"), "");
+    EXPECT_EQ(TrimWhiteSpace(""), "");
+    EXPECT_EQ(TrimWhiteSpace("\x01x\xA0"), "\x01x\xA0");  // nothing but those six counts
+}
+
 TEST(IsDigitsTest, DigitSets) {
     EXPECT_EQ(IsDigits("", 0), 1);
     EXPECT_EQ(IsDigits("0", 0), 0);
