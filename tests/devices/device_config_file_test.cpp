@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/fifo_watchdog.h"
+#include "tests/support/temp_folder_test.h"
 
 #include <filesystem>
 #include <fstream>
@@ -12,16 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class DeviceConfigFileTest : public ::testing::Test {
+class DeviceConfigFileTest : public TempFolderTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("orvel_cfg_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
         std::string path = (dir_ / name).string();
         std::ofstream(path, std::ios::binary)
@@ -34,8 +27,6 @@ protected:
         for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 1);
         return bytes;
     }
-
-    fs::path dir_;
 };
 
 TEST_F(DeviceConfigFileTest, HostReadNeedsTheFirst281Bytes) {

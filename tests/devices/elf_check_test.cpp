@@ -5,7 +5,6 @@
 
 #include <elf.h>
 #include <link.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -15,21 +14,14 @@
 #include <vector>
 
 #include "tests/support/fifo_watchdog.h"
+#include "tests/support/temp_folder_test.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ElfCheckTest : public ::testing::Test {
+class ElfCheckTest : public TempFolderTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("orvel_elf_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // A copy of this program under `name`.
     std::string CopyOfSelf(const std::string& name) const {
         const std::string path = (dir_ / name).string();
@@ -51,8 +43,6 @@ protected:
         EXPECT_FALSE(CheckElfLibrary(path, &reason)) << path;
         return reason;
     }
-
-    fs::path dir_;
 };
 
 TEST_F(ElfCheckTest, AWholeFileOfThisProcessorPasses) {
