@@ -5,14 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "devices/device_tables.h"
 #include "machine/machine.h"
+#include "tests/machine/cpm_harness.h"
 
 namespace {
 
@@ -33,30 +32,19 @@ void StepMachine(benchmark::State& state, CMachine& machine) {
     state.SetItemsProcessed(static_cast<int64_t>(instructions));
 }
 
-std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The exerciser as a CP/M program on an all-RAM machine: image at 0100h, RET
-// at the BDOS entry (its console output is dropped), stack top at FE00h. It
+// The exerciser as a CP/M program on an all-RAM machine, loaded as its test
+// loads it (its console output is dropped: nothing catches the BDOS calls). It
 // runs about 2.9e9 instructions, far more than one benchmark pass executes.
 void BM_StepExerciser(benchmark::State& state) {
     ResetDeviceTables();
-    const std::string path = std::string(ORVEL_TESTDATA_DIR) + "/cpu/8080EXM.COM";
-    const std::vector<uint8_t> image = ReadFile(path);
+    const std::string path = cpm::TestDataPath("8080EXM.COM");
+    const std::vector<uint8_t> image = cpm::ReadProgram(path);
     if (image.empty()) {
         state.SkipWithError(("CPU exerciser not found: " + path).c_str());
         return;
     }
     auto machine = std::make_unique<CMachine>(0);
-    for (std::size_t i = 0; i < image.size(); ++i)
-        machine->m_memory.PokeByte(static_cast<uint16_t>(0x0100 + i), image[i]);
-    machine->m_memory.PokeByte(0x0005, 0xC9);
-    machine->m_memory.PokeByte(0x0006, 0x00);
-    machine->m_memory.PokeByte(0x0007, 0xFE);
-    machine->m_PC = 0x0100;
+    cpm::Load(*machine, image);
     // Past its start-up, into the first group's loop.
     for (int i = 0; i < 100000; ++i) machine->Step();
     StepMachine(state, *machine);
