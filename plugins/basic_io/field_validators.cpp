@@ -1,16 +1,13 @@
 #include "basic_io/field_validators.h"
 
+#include "common/decimal_text.h"
+
 CDigitsValidator::CDigitsValidator(qint64 max, std::function<QString()> restore, QObject* parent)
     : QValidator(parent), m_max(max), m_restore(std::move(restore)) {}
 
 qint64 CDigitsValidator::ValueOf(const QString& text) const {
-    if (text.isEmpty() || text.size() > 18) return -1;
-    qint64 value = 0;
-    for (QChar c : text) {
-        if (c < '0' || c > '9') return -1;
-        value = value * 10 + (c.unicode() - '0');
-    }
-    return value <= m_max ? value : -1;
+    // Never more than 18 characters, even of leading zeros.
+    return text.size() > 18 ? -1 : DecimalValue(text, m_max);
 }
 
 QValidator::State CDigitsValidator::validate(QString& input, int&) const {

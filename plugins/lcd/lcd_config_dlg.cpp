@@ -5,22 +5,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "common/decimal_text.h"
 #include "common/dialog_units.h"
 
 namespace {
 // A decimal number from 0 to 255, blanks around it and leading zeros allowed
 // ("080" is 80); -1 otherwise.
-int PortValue(const QString& text) {
-    QString digits = text.trimmed();
-    while (digits.size() > 1 && digits.front() == '0') digits.remove(0, 1);
-    if (digits.isEmpty() || digits.size() > 3) return -1;
-    int value = 0;
-    for (QChar c : digits) {
-        if (c < '0' || c > '9') return -1;
-        value = value * 10 + (c.unicode() - '0');
-    }
-    return value <= 255 ? value : -1;
-}
+int PortValue(const QString& text) { return static_cast<int>(DecimalValue(text.trimmed(), 255)); }
 }  // namespace
 
 CLcdConfigDlg::CLcdConfigDlg(QWidget* parent)

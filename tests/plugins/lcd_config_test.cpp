@@ -133,6 +133,7 @@ TEST_F(LcdConfigTest, AValueOutsideZeroTo255KeepsTheDialogOpenWithTheFocusOnIt) 
         {{"1000", "300", "999"}, "csPortField"},  // chip select is taken first
         {{"80h", "129", "130"}, "instrPortField"},  // decimal only
         {{"128", "129", "0256"}, "csPortField"},
+        {{"99999999999999999999", "129", "130"}, "instrPortField"},  // no wrap-around
     };
     for (const Case& c : cases) {
         const DialogRun run = Configure(c.typed);
@@ -147,6 +148,8 @@ TEST_F(LcdConfigTest, AValueOutsideZeroTo255KeepsTheDialogOpenWithTheFocusOnIt) 
     EXPECT_EQ(Config(), Bytes(LcdRecord(0, 255, 7, true, false)));
     Configure({"0128", "00129", "000"});
     EXPECT_EQ(Config(), Bytes(LcdRecord(128, 129, 0, true, false)));
+    Configure({"00000000000000000000016", "17", "18"});
+    EXPECT_EQ(Config(), Bytes(LcdRecord(16, 17, 18, true, false)));
 }
 
 TEST_F(LcdConfigTest, AShortLoadConfiguresAPlugInThatIsNotLoaded) {
