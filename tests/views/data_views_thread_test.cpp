@@ -3,7 +3,7 @@
 // Also run under ThreadSanitizer: the views may read the machine only under
 // the document's machine lock.
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -14,18 +14,6 @@
 #include "views/stack_view.h"
 
 namespace {
-
-// Processes events until `done` or a generous timeout; false on timeout.
-template <class Done>
-bool PollUntil(Done done, int timeoutMs = 20000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 uint32_t Ticks(COrvelDoc& doc) { return doc.LockMachine().Machine().m_ticks; }
 
@@ -50,7 +38,7 @@ TEST(DataViewsDuringARun, RepaintMoveAndTickWhileTheWorkerSteps) {
     QObject::connect(&registers.Clock(), &QTimer::timeout, [&] { ++clockTicks; });
 
     doc.OnRun();
-    ASSERT_TRUE(PollUntil([&] { return Ticks(doc) > 100000; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ticks(doc) > 100000; }, 20000));
     for (int i = 0; i < 50; ++i) {
         memory.DrawFrame(frames[0]);
         stack.DrawFrame(frames[1]);
@@ -61,7 +49,7 @@ TEST(DataViewsDuringARun, RepaintMoveAndTickWhileTheWorkerSteps) {
         QCoreApplication::processEvents();
     }
     // The real clock ticks at least once during the run.
-    ASSERT_TRUE(PollUntil([&] { return clockTicks > 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clockTicks > 0; }, 20000));
     // The machine ran during that period: a rate above zero.
     EXPECT_EQ(registers.ClockText().size(), 6u);
     EXPECT_NE(registers.ClockText(), "0.0000");
@@ -70,7 +58,7 @@ TEST(DataViewsDuringARun, RepaintMoveAndTickWhileTheWorkerSteps) {
     // An active breakpoint in the loop stops the run; its update reaches the
     // views on the GUI thread.
     doc.LockMachine().BreakpointStates()[0x2003] = BP_ACTIVE;
-    ASSERT_TRUE(PollUntil([&] { return doc.m_bRunRequested.load() == 0 && doc.m_bRunning.load() == 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.m_bRunRequested.load() == 0 && doc.m_bRunning.load() == 0; }, 20000));
     doc.WaitForWorker();
     QCoreApplication::processEvents();
     CTextRecorder recorder;
