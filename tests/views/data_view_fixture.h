@@ -1,6 +1,7 @@
 // Helpers for the registers, memory and stack view tests: a document with one
-// shown view of a chosen number of rows, its drawings recorded; beeps counted;
-// the value-entry prompt answered as a user would.
+// shown view of a chosen number of rows, its drawings recorded; the
+// value-entry prompt answered as a user would. The beep counter, Poke and
+// Peek are view_test_support.h's.
 #pragma once
 
 #include <QApplication>
@@ -11,29 +12,18 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <memory>
 #include <string>
 
-#include "platform/beep.h"
 #include "shell/document.h"
 #include "shell/input_dlg.h"
 #include "views/text_painter.h"
 #include "views/value_entry.h"
+#include "view_test_support.h"
 
-// Counts beeps while alive.
-class BeepCounter {
-public:
-    BeepCounter() {
-        s_count = 0;
-        SetBeepHook([] { ++s_count; });
-    }
-    ~BeepCounter() { SetBeepHook(nullptr); }
-    int Count() const { return s_count; }
-
-private:
-    static inline int s_count = 0;
-};
+using viewtest::BeepCounter;
+using viewtest::Peek;
+using viewtest::Poke;
 
 // Answers the next value-entry prompt: types `typed` after the pre-filled key
 // and presses Enter, or Esc when `cancel`. Records the text it started with.
@@ -58,16 +48,6 @@ inline int DigitCommand(char digit) {
         if (key == digit) return id;
     ADD_FAILURE() << "no digit command for " << digit;
     return 0;
-}
-
-inline void Poke(COrvelDoc& doc, uint16_t address, std::initializer_list<uint8_t> bytes) {
-    MachineLock lock = doc.LockMachine();
-    for (uint8_t b : bytes) lock.Machine().m_memory.PokeByte(address++, b);
-}
-
-inline uint8_t Peek(COrvelDoc& doc, uint16_t address) {
-    MachineLock lock = doc.LockMachine();
-    return lock.Machine().m_memory.ReadByte(address);
 }
 
 // A document with one view of `rows` text rows, shown (offscreen), so that
