@@ -36,22 +36,21 @@ void CMemoryView::Draw(CTextPainter& painter) {
     const int cursorRow = m_position.CursorRow();
     const int column = m_position.CursorColumn();
     std::vector<std::string> lines(static_cast<size_t>(rows));
-    std::string cursorBytes;
     {
         MachineLock lock = m_pDoc->LockMachine();
         const CMachine& machine = lock.Machine();
         for (int r = 0; r < rows; ++r) lines[static_cast<size_t>(r)] = machine.GetMemoryLine(m_position.RowAddress(r));
-        if (cursorRow < rows) cursorBytes = machine.GetMemoryBytes(m_position.RowAddress(cursorRow));
     }
     const ColorScheme& colors = m_pDoc->m_colors;
     for (int r = 0; r < rows; ++r) {
-        painter.TextOut(kTextLeft, RowY(r), lines[static_cast<size_t>(r)], colors.crBackground, colors.crText);
+        const std::string_view line = lines[static_cast<size_t>(r)];
+        painter.TextOut(kTextLeft, RowY(r), line, colors.crBackground, colors.crText);
         if (r != cursorRow) continue;
-        // The byte's pair and its character, over the cells the row put there.
-        const std::string_view bytes(cursorBytes);
-        painter.TextOut(43 + 16 * column, RowY(r), bytes.substr(static_cast<size_t>(2 * column), 2), m_crCursorBack,
-                        m_crCursorText);
-        painter.TextOut(307 + 8 * column, RowY(r), bytes.substr(static_cast<size_t>(35 + column), 1), m_crCursorBack,
-                        m_crCursorText);
+        // The byte's pair (from column 5) and its character (from column 38),
+        // again in the cursor's colours.
+        const int pair = 5 + 2 * column;
+        const int character = 38 + column;
+        painter.TextAt(pair, r, line.substr(static_cast<size_t>(pair), 2), m_crCursorBack, m_crCursorText);
+        painter.TextAt(character, r, line.substr(static_cast<size_t>(character), 1), m_crCursorBack, m_crCursorText);
     }
 }
