@@ -163,4 +163,10 @@ TEST_F(LcdWindowTest, TheTimerRepaintsOnlyAChangedPicture) {
     DeviceTable[0].gReset.load()();
     EXPECT_EQ(paintsAfterTick(), 1);
     EXPECT_EQ(m_lcd->grab().toImage(), before);
+    EXPECT_EQ(paintsAfterTick(), 0);
+
+    // "Invert Colors" repaints the unchanged picture once.
+    Action("invertColorsAction")->trigger();
+    EXPECT_EQ(paintsAfterTick(), 1);
+    EXPECT_EQ(paintsAfterTick(), 0);
 }
