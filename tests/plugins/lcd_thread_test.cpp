@@ -31,12 +31,8 @@ const uint8_t kRedrawForEver[] = {
 };
 
 std::unique_ptr<COrvelDoc> RunningDocument() {
-    auto doc = std::make_unique<COrvelDoc>();
-    {
-        MachineLock lock = doc->LockMachine();
-        for (uint16_t a = 0; a < sizeof kRedrawForEver; ++a) lock.Machine().m_memory.PokeByte(a, kRedrawForEver[a]);
-        lock.Machine().m_PC = 0;
-    }
+    auto doc = std::make_unique<COrvelDoc>();  // PC 0
+    doc->LoadImage(QByteArray(reinterpret_cast<const char*>(kRedrawForEver), sizeof kRedrawForEver));
     doc->m_speedDlg.m_noDelayButton->click();
     doc->OnRun();
     return doc;
