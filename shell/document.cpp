@@ -142,11 +142,7 @@ void COrvelDoc::RefreshBreakpointList() {
 }
 
 void COrvelDoc::OnCopyBinaryToLpt() {
-    unsigned char image[kMemoryImageSaveSize];
-    {
-        MachineLock lock = LockMachine();
-        for (int i = 0; i < kMemoryImageSaveSize; ++i) image[i] = m_machine.m_memory.ReadByte(static_cast<uint16_t>(i));
-    }
+    const QByteArray image = SaveImage();
     auto wait = std::make_unique<CWaitDlg>(nullptr);
     // Let the window appear; no input is handled until the copy ends.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -154,8 +150,8 @@ void COrvelDoc::OnCopyBinaryToLpt() {
     QString failure;
     CParallelPort port;
     if (port.Open()) {
-        for (int i = 0; i < kMemoryImageSaveSize; ++i) {
-            if (!port.WriteByte(image[i])) {
+        for (char byte : image) {
+            if (!port.WriteByte(static_cast<unsigned char>(byte))) {
                 failure = QString::fromStdString(port.LastError());
                 break;
             }

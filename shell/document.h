@@ -42,7 +42,8 @@ public:
     bool OnOpenDocument(const QString& path);
     bool OnSaveDocument(const QString& path);
     // The image's bytes in and out (no messages): the first 65536 bytes of
-    // `image` go to address 0 on; the save is the 8192 bytes of the ROM region.
+    // `image` go to address 0 on; the save (also what goes to the parallel port)
+    // is the 8192 bytes of the ROM region.
     void LoadImage(const QByteArray& image);
     QByteArray SaveImage();
     // Ends the run worker; the caller then deletes the document.
