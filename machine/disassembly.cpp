@@ -24,6 +24,17 @@ char PrintableOrDot(uint8_t value) {
     return (value >= 0x20 && value <= 0x7F) ? static_cast<char>(value) : '.';
 }
 
+// count bytes from address on, wrapping past FFFFh: their hexadecimal pairs
+// from hex on and their characters from chars on. The dump row and the memory
+// view's cursor line show a byte alike.
+void PutBytes(const CMemory& memory, uint16_t address, int count, char* hex, char* chars) {
+    for (int i = 0; i < count; ++i) {
+        const uint8_t value = memory.ReadByte(static_cast<uint16_t>(address + i));
+        hex = PutHex2(hex, value);
+        chars[i] = PrintableOrDot(value);
+    }
+}
+
 }  // namespace
 
 std::string CMachine::DisassembleLine(uint8_t opcode, uint8_t byte2, uint8_t byte3) const {
@@ -77,15 +88,8 @@ std::string CMachine::DisassembleLine(uint8_t opcode, uint8_t byte2, uint8_t byt
 std::string CMachine::GetMemoryLine(uint16_t address) const {
     // Address, blank, 16 hexadecimal pairs, blank, 16 characters.
     std::string line(4 + 1 + 32 + 1 + 16, ' ');
-    char* out = PutHex2(PutHex2(line.data(), static_cast<uint8_t>(address >> 8)),
-                        static_cast<uint8_t>(address));
-    char* chars = line.data() + 38;
-    ++out;
-    for (uint16_t i = 0; i < 16; ++i) {
-        const uint8_t value = m_memory.ReadByte(static_cast<uint16_t>(address + i));
-        out = PutHex2(out, value);
-        chars[i] = PrintableOrDot(value);
-    }
+    PutHex2(PutHex2(line.data(), static_cast<uint8_t>(address >> 8)), static_cast<uint8_t>(address));
+    PutBytes(m_memory, address, 16, line.data() + 5, line.data() + 38);
     return line;
 }
 
@@ -93,13 +97,7 @@ std::string CMachine::GetMemoryBytes(uint16_t address) const {
     // 17 bytes, so the characters begin at index 35 where the memory view
     // redraws its cursor cell; the 17th byte is the next row's first.
     std::string line(34 + 1 + 17, ' ');
-    char* out = line.data();
-    char* chars = line.data() + 35;
-    for (uint16_t i = 0; i < 17; ++i) {
-        const uint8_t value = m_memory.ReadByte(static_cast<uint16_t>(address + i));
-        out = PutHex2(out, value);
-        chars[i] = PrintableOrDot(value);
-    }
+    PutBytes(m_memory, address, 17, line.data(), line.data() + 35);
     return line;
 }
 
