@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QSplitterHandle>
 
+#include "shell/layout_file.h"
+
 namespace {
 // A bar that snaps its splitter's rows when the user lets go of it.
 class FlexibleSplitterHandle : public QSplitterHandle {
@@ -32,8 +34,8 @@ void CFlexibleSplitter::SetRowLines(int row0, int row1) {
     m_idealHeight[0] = RowsToPixels(row0);
     m_idealHeight[1] = RowsToPixels(row1);
     // The counts stand for the rows until a snap measures them.
-    m_rowLines[0] = uint8_t(qBound(0, row0, 255));
-    m_rowLines[1] = uint8_t(qBound(0, row1, 255));
+    m_rowLines[0] = LayoutFile::CountByte(row0);
+    m_rowLines[1] = LayoutFile::CountByte(row1);
     ApplyIdealHeights();
 }
 
@@ -41,7 +43,7 @@ void CFlexibleSplitter::SnapRows() {
     const QList<int> heights = sizes();
     for (int i = 0; i < kRows && i < heights.size(); ++i) {
         const int rows = heights[i] / kLineHeight;
-        m_rowLines[i] = uint8_t(rows > 255 ? 255 : rows);
+        m_rowLines[i] = LayoutFile::CountByte(rows);
         if (i < kRows - 1) m_idealHeight[i] = RowsToPixels(rows);
     }
     ApplyIdealHeights();

@@ -31,7 +31,7 @@ public:
     // text rows, the rows below it keep their heights as far as they fit.
     void EndBarDrag(int rowAbove);
 
-    uint8_t m_rowLines[kRows] = {};
+    uint8_t m_rowLines[kRows] = {};  // counts as the layout file stores them: at most 255
 
 protected:
     QSplitterHandle* createHandle() override;
