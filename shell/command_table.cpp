@@ -114,24 +114,25 @@ const CommandInfo* Find(int command) {
         if (info.command == command) return &info;
     return nullptr;
 }
+
+// Empty for a command without a prompt.
+std::string_view Prompt(int command) {
+    const CommandInfo* info = Find(command);
+    return info && info->prompt ? info->prompt : "";
+}
 }  // namespace
 
 std::span<const MenuEntry> MainMenuEntries() { return kMainMenu; }
 std::span<const MenuEntry> MachineMenuEntries() { return kMachineMenu; }
 std::span<const ToolbarInfo> Toolbars() { return kToolbars; }
 
-const char* CommandPrompt(int command) {
-    const CommandInfo* info = Find(command);
-    return info ? info->prompt : nullptr;
-}
-
 std::string_view PromptStatusText(int command) {
-    const std::string_view prompt = CommandPrompt(command) ? CommandPrompt(command) : "";
+    const std::string_view prompt = Prompt(command);
     return prompt.substr(0, prompt.find('\n'));
 }
 
 std::string_view PromptToolTip(int command) {
-    const std::string_view prompt = CommandPrompt(command) ? CommandPrompt(command) : "";
+    const std::string_view prompt = Prompt(command);
     const std::size_t newline = prompt.find('\n');
     return newline == std::string_view::npos ? std::string_view{} : prompt.substr(newline + 1);
 }

@@ -32,10 +32,9 @@ inline constexpr int kToolbarCount = 4;
 // File, Run, Breakpoints, Hardware, in that order along the top.
 std::span<const ToolbarInfo> Toolbars();
 
-// The command's prompt: the status-bar line, then after a newline the button's
-// tooltip. nullptr when the command has none (an empty status text, no tooltip).
-const char* CommandPrompt(int command);
-// The part before the newline, and the part after it (empty without one).
+// A command's prompt is the status-bar line, then after a newline the button's
+// tooltip. These give the part before the newline and the part after it (empty
+// without one); both are empty for a command without a prompt.
 std::string_view PromptStatusText(int command);
 std::string_view PromptToolTip(int command);
 // The resource path of the command's button picture, or nullptr.
