@@ -188,12 +188,16 @@ void CCpuView::OnCursorUp() {
     DrawLines(0);
 }
 
-void CCpuView::OnCursorDown() {
+void CCpuView::CursorRowDown() {
     ++m_cursorRow;
     if (m_cursorRow >= KeyRows()) {
         StepTop();
         m_cursorRow = static_cast<uint16_t>(KeyRows() - 1);
     }
+}
+
+void CCpuView::OnCursorDown() {
+    CursorRowDown();
     DrawLines(0);
 }
 
@@ -342,12 +346,6 @@ void CCpuView::AssembleAtCursor(char letter) {
         MachineLock lock = m_pDoc->LockMachine();
         result = lock.Machine().Assemble(line.toStdString(), address);
     }
-    if (result == 0) {
-        ++m_cursorRow;
-        if (m_cursorRow >= KeyRows()) {
-            StepTop();
-            m_cursorRow = static_cast<uint16_t>(KeyRows() - 1);
-        }
-    }
+    if (result == 0) CursorRowDown();
     m_pDoc->UpdateAllViews();
 }

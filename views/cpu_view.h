@@ -81,6 +81,9 @@ private:
     void Layout(int follow, Row* rows);
     uint16_t LengthAt(uint16_t address);
     void StepTop();  // m_topAddress += the length of the instruction there
+    // The cursor one row down; on the last row the rows scroll by one
+    // instruction instead.
+    void CursorRowDown();
 
     uint16_t m_topAddress = 0;
     uint16_t m_rowAddress[kMaxRows] = {};
