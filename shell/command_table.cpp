@@ -73,10 +73,10 @@ constexpr int kBreakpointsButtons[] = {ID_BREAKPOINT_TOGGLE, ID_BREAKPOINT_DISAB
 constexpr int kHardwareButtons[] = {ID_COPY_BINARY_TO_LPT};
 
 constexpr ToolbarInfo kToolbars[kToolbarCount] = {
-    {"File", "fileBar", kFileButtons},
-    {"Run", "runBar", kRunButtons},
-    {"Breakpoints", "breakpointsBar", kBreakpointsButtons},
-    {"Hardware", "hardwareBar", kHardwareButtons},
+    {"File", "fileBar", ID_VIEW_TOOLBAR, kFileButtons},
+    {"Run", "runBar", ID_VIEW_RUN_TOOLBAR, kRunButtons},
+    {"Breakpoints", "breakpointsBar", ID_VIEW_BREAKPOINTS_TOOLBAR, kBreakpointsButtons},
+    {"Hardware", "hardwareBar", ID_VIEW_HARDWARE_TOOLBAR, kHardwareButtons},
 };
 
 struct CommandInfo {

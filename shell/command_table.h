@@ -26,6 +26,7 @@ inline constexpr const char* kRecentFilePlaceholder = "Recent File";
 struct ToolbarInfo {
     const char* title;       // window text, shown while the bar floats
     const char* objectName;  // to find the bar, e.g. in tests
+    int viewCommand;         // the View > Toolbars item that shows and hides it
     std::span<const int> buttons;  // commands, 0 for a separator
 };
 inline constexpr int kToolbarCount = 4;

@@ -92,14 +92,6 @@ CMainFrame::CMainFrame(COrvelApp& app) : m_app(app), m_documentCommands(*this, a
     // beside a starting main window does not get.
     m_devicesDlg->m_list->RefreshDeviceList();
 
-    MapCommand(ID_VIEW_TOOLBAR, [this] { ToggleBar(m_bars[0]); },
-               [this](CommandUi& ui) { ui.checked = !m_bars[0]->isHidden(); });
-    MapCommand(ID_VIEW_RUN_TOOLBAR, [this] { ToggleBar(m_bars[1]); },
-               [this](CommandUi& ui) { ui.checked = !m_bars[1]->isHidden(); });
-    MapCommand(ID_VIEW_BREAKPOINTS_TOOLBAR, [this] { ToggleBar(m_bars[2]); },
-               [this](CommandUi& ui) { ui.checked = !m_bars[2]->isHidden(); });
-    MapCommand(ID_VIEW_HARDWARE_TOOLBAR, [this] { ToggleBar(m_bars[3]); },
-               [this](CommandUi& ui) { ui.checked = !m_bars[3]->isHidden(); });
     MapCommand(ID_VIEW_STATUS_BAR, [this] { ToggleBar(statusBar()); },
                [this](CommandUi& ui) { ui.checked = !statusBar()->isHidden(); });
     MapCommand(ID_VIEW_DEVICES, [this] { OnViewDevices(); },
@@ -202,6 +194,8 @@ void CMainFrame::BuildToolbars() {
                 button->installEventFilter(this);
             }
         }
+        MapCommand(info.viewCommand, [this, bar] { ToggleBar(bar); },
+                   [bar](CommandUi& ui) { ui.checked = !bar->isHidden(); });
         // A floating bar closed by its own close box unchecks its menu item.
         connect(bar, &QToolBar::visibilityChanged, this, &CMainFrame::OnIdleUpdateCmdUI);
         addToolBar(Qt::TopToolBarArea, bar);

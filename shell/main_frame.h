@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/command_target.h"
+#include "shell/command_table.h"
 #include "shell/document_file_commands.h"
 
 class CChildFrame;
@@ -105,7 +106,7 @@ private:
     COrvelApp& m_app;
     CDocumentFileCommands m_documentCommands;
     QMdiArea* m_mdiArea = nullptr;
-    QToolBar* m_bars[4] = {};
+    QToolBar* m_bars[kToolbarCount] = {};
     QLabel* m_message = nullptr;
     QLabel* m_indicators[3] = {};
     CDevicesDlg* m_devicesDlg = nullptr;
