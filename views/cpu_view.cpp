@@ -83,13 +83,10 @@ void CCpuView::Layout(int follow, Row* rows) {
     const uint8_t* states = lock.BreakpointStates();
     const uint16_t pc = machine.m_PC;
 
-    // Out of sight of the last drawing's rows; the test does not wrap.
-    auto outOfSight = [&] { return pc < m_topAddress || pc > m_lastRowAddress; };
-    if (m_pDoc->m_bAtBreakpoint.load() == 1 && outOfSight()) {
-        m_topAddress = pc;
-        m_cursorRow = 0;
-    }
-    if (follow == 1 && outOfSight()) {
+    // A stop at a breakpoint and a follow both bring PC to the first row when
+    // it is out of sight of the last drawing's rows; the test does not wrap.
+    const bool outOfSight = pc < m_topAddress || pc > m_lastRowAddress;
+    if ((m_pDoc->m_bAtBreakpoint.load() == 1 || follow == 1) && outOfSight) {
         m_topAddress = pc;
         m_cursorRow = 0;
     }
