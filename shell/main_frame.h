@@ -70,7 +70,6 @@ public:
     // The status bar's message pane and the three indicators.
     QLabel* MessagePane() const { return m_message; }
     QLabel* Indicator(int index) const { return m_indicators[index]; }
-    bool MachineMenuShown() const { return m_machineMenuShown; }
 
     // View menu.
     void OnViewDevices();
