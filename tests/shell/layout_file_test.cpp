@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "frame_test_support.h"
+#include "tests/support/fifo_watchdog.h"
 
 namespace {
 class LayoutFileTest : public ::testing::Test {
@@ -81,10 +82,18 @@ TEST_F(LayoutFileTest, CountsAbove255AreStoredAs255) {
 
 TEST_F(LayoutFileTest, AFifoInPlaceOfTheFileGivesTheDefaultsWithoutWaitingAndStays) {
     const QString path = LayoutFile::Path();
-    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    EXPECT_EQ(LayoutFile::Read(), LayoutFile::kDefaults);
+    ASSERT_TRUE(MakeSpecialFile(path.toStdString(), SpecialFile::Fifo));
+    LayoutFile::Counts read{};
+    bool written = true;
     QString error;
-    EXPECT_FALSE(LayoutFile::Write(LayoutFile::kDefaults, &error));
+    {
+        FifoWatchdog guard(path.toStdString());
+        read = LayoutFile::Read();
+        written = LayoutFile::Write(LayoutFile::kDefaults, &error);
+        EXPECT_FALSE(guard.Stop()) << "the layout file's open waited on the FIFO";
+    }
+    EXPECT_EQ(read, LayoutFile::kDefaults);
+    EXPECT_FALSE(written);
     EXPECT_FALSE(error.isEmpty());
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
