@@ -18,6 +18,7 @@
 #include "machine/device_error.h"
 #include "platform/message_box.h"
 #include "platform/sleep.h"
+#include "shell/command_ids.h"
 #include "shell/device_error_box.h"
 #include "doc_test_support.h"
 
@@ -85,12 +86,12 @@ TEST_F(RunWorkerTest, AnActiveBreakpointStopsTheLoopThereCountOneThenTwo) {
     SetBreakpoint(0x2001, BP_ACTIVE);
     SetPc(0x2000);
     doc->OnRun();
-    EXPECT_TRUE(QueryCommandUi({doc.get()}, 32771).checked || doc->m_bRunRequested == 0);
+    EXPECT_TRUE(QueryCommandUi({doc.get()}, ID_RUN).checked || doc->m_bRunRequested == 0);
     ASSERT_TRUE(WaitForBreakpointStop(1));
     EXPECT_EQ(Pc(), 0x2001);
     EXPECT_EQ(Hits(0x2001), 1u);
     EXPECT_EQ(doc->m_bRunRequested, 0);
-    EXPECT_FALSE(QueryCommandUi({doc.get()}, 32771).checked);
+    EXPECT_FALSE(QueryCommandUi({doc.get()}, ID_RUN).checked);
 
     // The refresh ran on the GUI thread: list first, then the views with the
     // at-breakpoint flag up and the run no longer requested.
@@ -289,7 +290,7 @@ TEST_F(RunWorkerTest, AWorkerThatCannotStartSaysSoAndLeavesRunUnrequested) {
     EXPECT_EQ(doc->m_bRunRequested, 0);
     EXPECT_EQ(doc->m_bRunning, 0);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_FALSE(QueryCommandUi({doc.get()}, 32771).checked);
+    EXPECT_FALSE(QueryCommandUi({doc.get()}, ID_RUN).checked);
     // The next Run starts a worker as usual.
     LoadNopLoop(*doc);
     SetBreakpoint(0x2001, BP_ACTIVE);
