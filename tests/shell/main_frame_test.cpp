@@ -18,6 +18,7 @@
 #include "devices/devices_dlg.h"
 #include "shell/command_ids.h"
 #include "shell/command_table.h"
+#include "shell/lock_keys.h"
 #include "tests/shell/app_test_support.h"
 
 namespace {
@@ -296,6 +297,24 @@ TEST_F(MainFrameTest, StatusBarShowsPromptsAndButtonsTheirTooltips) {
     optionsMenu->setActiveAction(Frame()->CommandAction(ID_EMULATION_SPEED));
     EXPECT_EQ(Frame()->MessagePane()->text(), "Set emulation speed");
     optionsMenu->close();
+}
+
+// CAP, NUM and SCRL after the message pane, each wide enough for its name and
+// showing it while its lock key is on; blank where the keys cannot be read.
+TEST_F(MainFrameTest, StatusBarShowsTheLockKeysAfterTheMessagePane) {
+    const char* names[] = {"CAP", "NUM", "SCRL"};
+    const LockKeyState keys = ReadLockKeys();
+    const bool on[] = {keys.caps, keys.num, keys.scroll};
+    int left = Frame()->MessagePane()->geometry().right();
+    for (int i = 0; i < 3; ++i) {
+        QLabel* pane = Frame()->Indicator(i);
+        EXPECT_EQ(pane->objectName(), names[i]);
+        EXPECT_EQ(pane->parentWidget(), Frame()->statusBar()) << names[i];
+        EXPECT_GT(pane->x(), left) << names[i];
+        left = pane->geometry().right();
+        EXPECT_GE(pane->width(), pane->fontMetrics().horizontalAdvance(QString::fromUtf8(names[i]))) << names[i];
+        EXPECT_EQ(pane->text(), keys.readable && on[i] ? QString::fromUtf8(names[i]) : QString()) << names[i];
+    }
 }
 
 TEST_F(MainFrameTest, HelpKeysSayThereIsNoHelpFile) {
