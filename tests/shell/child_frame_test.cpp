@@ -67,6 +67,19 @@ TEST_F(FrameTest, RowDividerSnapsToWholeRowsOnReleaseAndSaveLayoutStoresTheCount
     EXPECT_EQ(FileBytes(LayoutPath()), Bytes({6, 5, 15, 0, 24}));
 }
 
+TEST_F(FrameTest, TheColumnDividerMovesByAnyAmountAndIsNotStored) {
+    CChildFrame* frame = Open();
+    QSplitterHandle* divider = frame->OuterSplitter()->handle(1);
+    DragBy(divider, divider->rect().center(), QPoint(37, 0));
+    EXPECT_EQ(frame->LeftSplitter()->width(), 456 + 37);
+    EXPECT_EQ(frame->width(), 630);
+
+    frame->OnCommand(ID_SAVE_LAYOUT);
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(FileBytes(LayoutPath()), Bytes({15, 3, 15, 0, 24}));
+    EXPECT_EQ(Open()->LeftSplitter()->width(), 456);
+}
+
 TEST_F(FrameTest, DraggedBottomAndTopEdgesMoveInWholeRowsAndSideEdgesChangeNothing) {
     CChildFrame* frame = Open();
     frame->move(100, 200);
