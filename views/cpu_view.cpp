@@ -163,6 +163,15 @@ uint16_t CCpuView::LengthAt(uint16_t address) {
 
 void CCpuView::StepTop() { m_topAddress = static_cast<uint16_t>(m_topAddress + LengthAt(m_topAddress)); }
 
+void CCpuView::MoveTop(int instructions) {
+    // One hold for all the steps (the gate is recursive): a lock a step would
+    // wait for a run batch at every step, and could decode memory that a
+    // running program rewrites halfway through the move.
+    MachineLock lock = m_pDoc->LockMachine();
+    for (int i = 0; i < instructions; ++i) StepTop();
+    for (int i = 0; i > instructions; --i) FindPrevInstruction(m_topAddress);
+}
+
 uint16_t CCpuView::FindPrevInstruction(uint16_t address) {
     MachineLock lock = m_pDoc->LockMachine();
     const CMachine& machine = lock.Machine();
@@ -222,7 +231,7 @@ void CCpuView::OnPageUp() {
     if (m_cursorRow != 0) {
         m_cursorRow = 0;
     } else {
-        for (int i = 0; i < KeyRows() - 1; ++i) FindPrevInstruction(m_topAddress);
+        MoveTop(-(KeyRows() - 1));
     }
     DrawLines(0);
 }
@@ -231,7 +240,7 @@ void CCpuView::OnPageDown() {
     if (m_cursorRow != KeyRows() - 1) {
         m_cursorRow = static_cast<uint16_t>(KeyRows() - 1);
     } else {
-        for (int i = 0; i < KeyRows() - 1; ++i) StepTop();
+        MoveTop(KeyRows() - 1);
     }
     DrawLines(0);
 }
@@ -259,7 +268,7 @@ void CCpuView::OnGoTop() {
 void CCpuView::OnGoBottom() {
     m_cursorRow = static_cast<uint16_t>(KeyRows() - 1);
     m_topAddress = 0xFFFF;
-    for (int i = 0; i < KeyRows() - 1; ++i) FindPrevInstruction(m_topAddress);
+    MoveTop(-(KeyRows() - 1));
     DrawLines(0);
 }
 

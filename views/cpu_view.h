@@ -81,6 +81,8 @@ private:
     void Layout(int follow, Row* rows);
     uint16_t LengthAt(uint16_t address);
     void StepTop();  // m_topAddress += the length of the instruction there
+    // m_topAddress that many instructions on (positive) or back (negative).
+    void MoveTop(int instructions);
     // The cursor one row down; on the last row the rows scroll by one
     // instruction instead.
     void CursorRowDown();

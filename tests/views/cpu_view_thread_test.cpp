@@ -33,6 +33,8 @@ TEST(CpuViewDuringARun, DrawsMovesAndTogglesWhileTheWorkerSteps) {
         view.OnCommand(i % 2 ? ID_KEY_CTRL_DOWN : ID_KEY_CTRL_UP);
         view.FindPrevInstruction(0x2100);
         view.OnCommand(ID_KEY_CTRL_PAGEDOWN);
+        // Moves of many instructions, taken under one hold of the lock.
+        view.OnCommand(i % 3 == 0 ? ID_KEY_CTRL_END : i % 2 ? ID_KEY_PAGEUP : ID_KEY_PAGEDOWN);
         view.OnCommand(ID_BREAKPOINT_TOGGLE);  // at the cursor row: a run-time edit of the table
         QCoreApplication::processEvents();
     }
