@@ -41,31 +41,26 @@ private:
     std::atomic<int> m_waiters{0};
 };
 
+// Neither copied nor moved: LockMachine() hands it out as a temporary that
+// initialises the caller's lock in place.
 class MachineLock {
 public:
     MachineLock(MachineGate& gate, CMachine& machine, BreakpointTable& states, HitCountTable& hits)
-        : m_gate(&gate), m_machine(&machine), m_states(&states), m_hits(&hits) {
-        m_gate->LockForEdit();
+        : m_gate(gate), m_machine(machine), m_states(states), m_hits(hits) {
+        m_gate.LockForEdit();
     }
-    ~MachineLock() {
-        if (m_gate) m_gate->UnlockForEdit();
-    }
-    MachineLock(MachineLock&& other) noexcept
-        : m_gate(other.m_gate), m_machine(other.m_machine), m_states(other.m_states), m_hits(other.m_hits) {
-        other.m_gate = nullptr;
-    }
+    ~MachineLock() { m_gate.UnlockForEdit(); }
     MachineLock(const MachineLock&) = delete;
     MachineLock& operator=(const MachineLock&) = delete;
-    MachineLock& operator=(MachineLock&&) = delete;
 
     // Valid while this lock lives.
-    CMachine& Machine() const { return *m_machine; }
-    BreakpointTable& BreakpointStates() const { return *m_states; }
-    HitCountTable& HitCounts() const { return *m_hits; }
+    CMachine& Machine() const { return m_machine; }
+    BreakpointTable& BreakpointStates() const { return m_states; }
+    HitCountTable& HitCounts() const { return m_hits; }
 
 private:
-    MachineGate* m_gate;
-    CMachine* m_machine;
-    BreakpointTable* m_states;
-    HitCountTable* m_hits;
+    MachineGate& m_gate;
+    CMachine& m_machine;
+    BreakpointTable& m_states;
+    HitCountTable& m_hits;
 };
