@@ -24,7 +24,7 @@
 //   cursor), OnActivateView (call the base first, it switches the pair) and
 //   OnUpdate (default: Redraw).
 // - Tests: SetTextRecorder records every drawing; RowsForHeight, RowY and
-//   ColumnX come from text_painter.h.
+//   ColumnX come from text_grid.h.
 #pragma once
 
 #include <QImage>

@@ -6,8 +6,6 @@
 #include "machine/number_text.h"
 
 namespace {
-constexpr int RowY(int row) { return 2 + 15 * row; }
-
 struct FlagItem {
     const char* label;
     uint8_t mask;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "devices/device_tables.h"
+#include "views/text_grid.h"
 
 class CMachine;
 
@@ -54,6 +55,6 @@ std::string ClockText(uint32_t ticks, uint32_t lastTicks);
 // The three horizontal rules, from x = 0 to x = kRegisterRuleEnd.
 inline constexpr int kRegisterRuleY[3] = {39, 129, 189};
 inline constexpr int kRegisterRuleEnd = 144;
-// The clock's two rows (13 and 14) as pixel tops.
-inline constexpr int kClockRowY = 197;
-inline constexpr int kTicksRowY = 212;
+// The clock's two rows as pixel tops.
+inline constexpr int kClockRowY = RowY(13);
+inline constexpr int kTicksRowY = RowY(14);

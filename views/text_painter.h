@@ -1,7 +1,8 @@
-// The one way the machine views put text on screen: fixed cells 8 pixels wide
-// and 15 high, row r at y = 2 + 15*r, column c at x = 3 + 8*c. Every character
-// is drawn opaque in its own cell (its background, then its glyph), so no
-// position depends on a font's metrics and a redraw covers what was there.
+// The one way the machine views put text on screen: the fixed cells of
+// text_grid.h, 8 pixels wide and 15 high, row r at y = 2 + 15*r, column c at
+// x = 3 + 8*c. Every character is drawn opaque in its own cell (its
+// background, then its glyph), so no position depends on a font's metrics and
+// a redraw covers what was there.
 //
 // The painter draws into an RGB32 image (a view's frame, shown in one blit),
 // copying each cell from a glyph atlas made once per colour pair. A recorder,
@@ -21,17 +22,7 @@
 #include <vector>
 
 #include "shell/color_scheme.h"
-
-inline constexpr int kCellWidth = 8;
-inline constexpr int kLineHeight = 15;
-inline constexpr int kTextLeft = 3;
-inline constexpr int kTextTop = 2;
-
-// Pixel position of a text row and column.
-constexpr int RowY(int row) { return kTextTop + kLineHeight * row; }
-constexpr int ColumnX(int column) { return kTextLeft + kCellWidth * column; }
-// Rows that fit a view of `height` pixels: (height - 2) / 15, none below 17.
-constexpr int RowsForHeight(int height) { return height < kTextTop ? 0 : (height - kTextTop) / kLineHeight; }
+#include "views/text_grid.h"
 
 struct TextDrawing {
     int x = 0;
