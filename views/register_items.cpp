@@ -24,6 +24,16 @@ constexpr LineItem kLines[] = {
 std::string ByteText(const char* label, uint8_t value) {
     return label + FormatHex2(value) + ":" + FormatBin8(value) + ":" + FormatDec3(value);
 }
+
+// The instruction an INTR device puts on the data bus, as the panel names it.
+std::string BusText(int32_t intr, int32_t intrOpcode, int32_t intrAddress) {
+    if (intr != 0) {
+        if (intrOpcode >= 0xC7 && intrOpcode <= 0xFF && (intrOpcode & 7) == 7)
+            return std::string(" rst ") + static_cast<char>('0' + ((intrOpcode >> 3) & 7)) + "   ";
+        if (intrOpcode == 0xCD) return "call " + FormatHex4(static_cast<uint32_t>(intrAddress) & 0xFFFF) + "  ";
+    }
+    return " (no irq)  ";
+}
 }  // namespace
 
 RegisterState ReadRegisterState(const CMachine& machine) {
@@ -42,25 +52,11 @@ RegisterState ReadRegisterState(const CMachine& machine) {
     return state;
 }
 
-std::string BusText(int32_t intr, int32_t intrOpcode, int32_t intrAddress) {
-    if (intr != 0) {
-        if (intrOpcode >= 0xC7 && intrOpcode <= 0xFF && (intrOpcode & 7) == 7)
-            return std::string(" rst ") + static_cast<char>('0' + ((intrOpcode >> 3) & 7)) + "   ";
-        if (intrOpcode == 0xCD) return "call " + FormatHex4(static_cast<uint32_t>(intrAddress) & 0xFFFF) + "  ";
-    }
-    return " (no irq)  ";
-}
-
 std::string ClockText(uint32_t ticks, uint32_t lastTicks) {
     const uint32_t difference = ticks - lastTicks;
     char text[32];
     std::snprintf(text, sizeof text, "%.4f", static_cast<double>(difference) / 1000000.0);
     return std::string(text).substr(0, 6);
-}
-
-std::vector<RegisterItem> BuildClockItems(uint32_t ticks, const std::string& clockText) {
-    return {{3, kClockRowY, "Clock: " + clockText + " Mhz     ", RegisterColor::Text},
-            {3, kTicksRowY, "Ticks: " + FormatDec10(ticks), RegisterColor::Text}};
 }
 
 std::vector<RegisterItem> BuildRegisterItems(const RegisterState& state, const std::string& clockText) {
@@ -91,6 +87,8 @@ std::vector<RegisterItem> BuildRegisterItems(const RegisterState& state, const s
                      "M7:" + FormatBit(mask, MASK_RST75) + " M6:" + FormatBit(mask, MASK_RST65) +
                          " M5:" + FormatBit(mask, MASK_RST55) + " " + (state.interruptEnable == 1 ? "EI" : "DI"),
                      RegisterColor::Text});
-    for (RegisterItem& item : BuildClockItems(state.ticks, clockText)) items.push_back(std::move(item));
+    // The last two, which the clock rewrites every second.
+    items.push_back({3, kClockRowY, "Clock: " + clockText + " Mhz     ", RegisterColor::Text});
+    items.push_back({3, kTicksRowY, "Ticks: " + FormatDec10(state.ticks), RegisterColor::Text});
     return items;
 }

@@ -42,12 +42,7 @@ struct RegisterItem {
 
 // The items in drawing order; clockText is the rate of the last clock period.
 std::vector<RegisterItem> BuildRegisterItems(const RegisterState& state, const std::string& clockText);
-// The last two items: the clock rate and the T-state count, which the clock
-// rewrites every second.
-std::vector<RegisterItem> BuildClockItems(uint32_t ticks, const std::string& clockText);
 
-// The instruction an INTR device puts on the data bus, as the panel names it.
-std::string BusText(int32_t intr, int32_t intrOpcode, int32_t intrAddress);
 // T-states of one clock period in millions, "%.4f" cut to six characters. The
 // difference is unsigned, so a count that wrapped past 2^32 still gives the rate.
 std::string ClockText(uint32_t ticks, uint32_t lastTicks);
