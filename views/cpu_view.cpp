@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "machine/number_text.h"
-#include "platform/beep.h"
 #include "shell/command_ids.h"
 #include "shell/document.h"
-#include "shell/input_dlg.h"
 #include "views/assembly_dlg.h"
+#include "views/value_entry.h"
 
 namespace {
 constexpr int kBackScan = 40;     // bytes FindPrevInstruction decodes from
@@ -305,19 +304,8 @@ void CCpuView::OnDisableBreakpoint() {
 }
 
 void CCpuView::OnBreakpointAt() {
-    int ok = 0;
     uint32_t value = 0;
-    {
-        CInputDlg dlg(nullptr);
-        dlg.m_title = QStringLiteral("Breakpoint at...");
-        dlg.DoModal();
-        ok = dlg.m_bOk;
-        value = static_cast<uint32_t>(dlg.m_value);
-    }
-    if (ok != 1 || value >= 0x10000) {
-        Beep();
-        return;
-    }
+    if (!AskValue(QStringLiteral("Breakpoint at..."), QString(), 0x10000, &value)) return;
     {
         MachineLock lock = m_pDoc->LockMachine();
         lock.BreakpointStates()[value] = BP_ACTIVE;

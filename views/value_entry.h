@@ -1,6 +1,9 @@
-// The memory and stack views' editing keys: the sixteen hexadecimal digit
-// commands, and the value-entry prompt they open with that digit typed.
+// The views' typed numbers: the value-entry prompt with its acceptance rule,
+// and the memory and stack views' editing keys, the sixteen hexadecimal digit
+// commands that open it with that digit typed.
 #pragma once
+
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -17,7 +20,10 @@ inline constexpr std::array<std::pair<int, char>, 16> kDigitCommands = {{
     {ID_KEY_C, 'c'},     {ID_KEY_D, 'd'},     {ID_KEY_E, 'e'},     {ID_KEY_F, 'f'},
 }};
 
-// Runs the value-entry dialog modally with `digit` typed. true with *value set
-// when OK gave a number below `limit`; otherwise (Cancel, a text that is no
-// number, a number too large) the short beep and false.
+// Runs the value-entry dialog modally, captioned `title` (empty: its default
+// caption) with `text` typed. true with *value set when OK gave a number below
+// `limit`; otherwise (Cancel, a text that is no number, a number too large)
+// the short beep and false.
+bool AskValue(const QString& title, const QString& text, uint32_t limit, uint32_t* value);
+// The digit keys' prompt: the default caption, `digit` typed.
 bool AskValue(char digit, uint32_t limit, uint32_t* value);
