@@ -15,10 +15,21 @@
 #include "shell/about_dlg.h"
 
 namespace {
+// Ends every About box still open: a box the test could not answer fails the
+// test instead of hanging it.
+void EndUnansweredBoxes() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<CAboutDlg*>(widget)) box->reject();
+}
+
 // Runs `act` once the box is up and showing, then gives back DoModal's result.
 int RunBox(CAboutDlg& box, const std::function<void(CAboutDlg&)>& act) {
     QTimer::singleShot(0, &box, [&] {
-        if (!QTest::qWaitForWindowExposed(&box)) return;
+        if (!QTest::qWaitForWindowExposed(&box)) {
+            ADD_FAILURE() << "the box never showed";
+            EndUnansweredBoxes();
+            return;
+        }
         if (const char* folder = std::getenv("ORVEL_GRAB_DIR"))
             box.grab().save(QString::fromLocal8Bit(folder) + "/about_box.png");
         act(box);
@@ -77,7 +88,10 @@ TEST(AboutBox, TheCommandRunsItModallyOverItsParent) {
     main.show();
     bool seen = false;
     QTimer::singleShot(0, &main, [&] {
-        if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; })) return;
+        if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; })) {
+            EndUnansweredBoxes();
+            return;
+        }
         auto* box = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
         seen = box && box->parentWidget() == &main;
         if (box) QTest::keyClick(box, Qt::Key_Escape);

@@ -92,7 +92,12 @@ TEST_F(MachineWindowAppTest, AboutRunsTheAboutBoxOverTheMainWindow) {
     ASSERT_TRUE(m_started);
     bool seen = false;
     QTimer::singleShot(0, Frame(), [&] {
-        if (!QTest::qWaitFor([] { return qobject_cast<CAboutDlg*>(QApplication::activeModalWidget()); })) return;
+        if (!QTest::qWaitFor([] { return qobject_cast<CAboutDlg*>(QApplication::activeModalWidget()); })) {
+            // A box that never came up as the modal one is ended, so the test fails instead of hanging.
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<CAboutDlg*>(widget)) box->reject();
+            return;
+        }
         auto* box = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
         seen = box->parentWidget() == Frame() && box->windowTitle() == "About Orvel";
         QTest::keyClick(box, Qt::Key_Escape);
