@@ -1,10 +1,6 @@
 // The registers, memory and stack views in the real program's machine window,
 // driven by key events through the key table and the command route.
-#include <QApplication>
-#include <QLineEdit>
-#include <QTimer>
-
-#include "shell/input_dlg.h"
+#include "data_view_fixture.h"
 #include "tests/shell/app_test_support.h"
 #include "views/memory_view.h"
 #include "views/pane_factory.h"
@@ -29,17 +25,6 @@ protected:
         EXPECT_NE(view, nullptr) << "pane " << index;
         return view;
     }
-    // Answers the next value-entry prompt by typing `typed` and Enter.
-    static void AnswerPrompt(const QString& typed) {
-        QTimer::singleShot(0, [typed] {
-            auto* dlg = qobject_cast<CInputDlg*>(QApplication::activeModalWidget());
-            if (!dlg) return;
-            QTest::keyClicks(dlg->m_edit, typed);
-            QTest::keyClick(dlg->m_edit, Qt::Key_Return);
-        });
-    }
-    uint8_t Peek(uint16_t address) const { return m_doc->LockMachine().Machine().m_memory.ReadByte(address); }
-
     COrvelDoc* m_doc = nullptr;
 };
 
@@ -61,9 +46,10 @@ TEST_F(DataViewsInTheWindow, ArrowsThenADigitTypeAByteIntoMemory) {
     EXPECT_EQ(memory->Position().CursorAddress(), 0x3011);
     // The active pane draws its cursor in the active pair.
     EXPECT_EQ(memory->CursorBack(), m_doc->m_colors.crCursorBack);
-    AnswerPrompt("bh");
+    PromptAnswer answer("bh");
     QTest::keyClick(memory, Qt::Key_A);
-    EXPECT_EQ(Peek(0x3011), 0xAB);
+    EXPECT_EQ(answer.prefilled, "a");
+    EXPECT_EQ(Peek(*m_doc, 0x3011), 0xAB);
     // The other memory pane kept its own position and the inactive pair.
     auto* upper = Pane<CMemoryView>(kPaneMemoryUpper);
     EXPECT_EQ(upper->Position().CursorAddress(), 0x0000);
@@ -85,10 +71,11 @@ TEST_F(DataViewsInTheWindow, TraceIntoAnLxiSpBringsSpToTheStackViewsFirstRow) {
     EXPECT_EQ(stack->Position().RowAddress(0), 0x8000);
     EXPECT_EQ(Pane<CStackView>(kPaneStackLower)->Position().RowAddress(0), 0x8000);
     // A word typed on that row: low byte at 8000h, high byte at 8001h.
-    AnswerPrompt("234h");
+    PromptAnswer answer("234h");
     QTest::keyClick(stack, Qt::Key_1);
-    EXPECT_EQ(Peek(0x8000), 0x34);
-    EXPECT_EQ(Peek(0x8001), 0x12);
+    EXPECT_EQ(answer.prefilled, "1");
+    EXPECT_EQ(Peek(*m_doc, 0x8000), 0x34);
+    EXPECT_EQ(Peek(*m_doc, 0x8001), 0x12);
 }
 
 }  // namespace
