@@ -14,7 +14,6 @@ public:
     // Rows that fit in the view. With none, the moves act as on a view of one
     // row, so the cursor always names a byte.
     void SetRows(int rows) { m_rows = rows; }
-    int Rows() const { return m_rows; }
     // A resize: the cursor keeps its column and moves up to the last row when
     // its row no longer fits.
     void Resize(int rows);

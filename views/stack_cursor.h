@@ -11,7 +11,6 @@ public:
     // Rows that fit in the view. With none, the moves act as on a view of one
     // row, so the cursor always names a word.
     void SetRows(int rows) { m_rows = rows; }
-    int Rows() const { return m_rows; }
     // A resize: the cursor moves up to the last row when its row no longer fits.
     void Resize(int rows);
 
