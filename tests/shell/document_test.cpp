@@ -26,6 +26,7 @@
 #include "shell/command_ids.h"
 #include "shell/wait_dlg.h"
 #include "doc_test_support.h"
+#include "tests/shell/file_test_support.h"
 #include "tests/support/fifo_watchdog.h"
 
 namespace {
@@ -50,10 +51,6 @@ protected:
         for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>(Pattern(i));
         file.write(bytes);
         return file.fileName();
-    }
-    static QByteArray ReadFile(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     QTemporaryDir dir;
@@ -137,7 +134,7 @@ TEST_F(DocumentTest, SavingWritesExactlyTheRomRegionThroughARename) {
     ASSERT_EQ(::stat(target.toLocal8Bit().constData(), &after), 0);
     EXPECT_NE(before.st_ino, after.st_ino) << "written in place, not through a new file";
 
-    const QByteArray saved = ReadFile(target);
+    const QByteArray saved = FileBytes(target);
     ASSERT_EQ(saved.size(), 8192);
     for (int a = 0; a < 8192; ++a) {
         const uint8_t expected = a == 0x11 ? 0x66 : Pattern(a);
@@ -202,16 +199,16 @@ TEST_F(DocumentTest, ASaveThatCannotCompleteIsReportedAndKeepsTheOldFile) {
     for (rlim_t limit : {rlim_t{0}, rlim_t{4096}}) {
         SCOPED_TRACE(limit);
         const QString target = WriteFile("image.bin", 20000);
-        const QByteArray before = ReadFile(target);
+        const QByteArray before = FileBytes(target);
         const std::string report = SaveUnderFileSizeLimit(*doc, target, limit, messages);
         EXPECT_EQ(report, "refused\nCannot save image.bin.\nFile too large");
-        EXPECT_TRUE(ReadFile(target) == before) << "the old image was changed";
+        EXPECT_TRUE(FileBytes(target) == before) << "the old image was changed";
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1)
             << "a temporary file was left";
     }
     // Without the limit the same save goes through.
     ASSERT_TRUE(doc->OnSaveDocument(dir.filePath("image.bin")));
-    EXPECT_EQ(ReadFile(dir.filePath("image.bin")).left(2), QByteArray("\xAA\xBB"));
+    EXPECT_EQ(FileBytes(dir.filePath("image.bin")).left(2), QByteArray("\xAA\xBB"));
 }
 
 // A FIFO would hold the open forever; a folder is no image either. Neither is
@@ -398,7 +395,7 @@ TEST_F(DocumentTest, CopyToTheParallelPortWritesTheRomImage) {
     const QString port = WriteFile("lp0", 0);
     CParallelPort::SetDevicePath(port.toStdString());
     doc->OnCopyBinaryToLpt();
-    const QByteArray written = ReadFile(port);
+    const QByteArray written = FileBytes(port);
     ASSERT_EQ(written.size(), 8192);
     for (int a = 0; a < 8192; ++a) ASSERT_EQ(static_cast<uint8_t>(written[a]), Pattern(a)) << a;
     EXPECT_TRUE(messages.isEmpty());

@@ -22,17 +22,13 @@
 #include "shell/document.h"
 #include "shell/main_frame.h"
 #include "shell/orvel_app.h"
+#include "tests/shell/file_test_support.h"
 #include "views/pane_factory.h"
 
 namespace {
 uint16_t Pc(COrvelDoc* doc) {
     MachineLock lock = doc->LockMachine();
     return lock.Machine().m_PC;
-}
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 }  // namespace
 
@@ -42,7 +38,7 @@ TEST(EndToEnd, TraceRunStopResetSaveAndExitByKeys) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("settings"));
     const QString image = dir.filePath("echo.bin");
     ASSERT_TRUE(QFile::copy(ORVEL_EXAMPLES_DIR "/basic_io_echo.bin", image));
-    const QByteArray original = Contents(image);
+    const QByteArray original = FileBytes(image);
     ASSERT_EQ(original.size(), 12);
 
     std::vector<QString> boxes;
@@ -88,7 +84,7 @@ TEST(EndToEnd, TraceRunStopResetSaveAndExitByKeys) {
         QTest::keyClick(window, Qt::Key_F2, Qt::ControlModifier);
         EXPECT_EQ(Pc(doc), 0x0000);
         QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
-        const QByteArray saved = Contents(image);
+        const QByteArray saved = FileBytes(image);
         ASSERT_EQ(saved.size(), 8192);
         EXPECT_EQ(saved.left(original.size()), original);
         script = 4;

@@ -25,23 +25,7 @@
 #include "shell/child_frame.h"
 #include "shell/document.h"
 #include "shell/layout_file.h"
-
-inline QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline void SetFileBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-inline QByteArray Bytes(std::initializer_list<int> values) {
-    QByteArray bytes;
-    for (int v : values) bytes.append(char(v));
-    return bytes;
-}
+#include "tests/shell/file_test_support.h"
 
 // Presses the left button at `start` (the widget's coordinates), moves the
 // pointer by `delta` in `steps` moves and lets go, as a user's drag does. The

@@ -20,6 +20,7 @@
 #include "shell/command_table.h"
 #include "shell/lock_keys.h"
 #include "tests/shell/app_test_support.h"
+#include "tests/shell/file_test_support.h"
 
 namespace {
 // The menu bar as lines: "File", ">New\tCtrl+N", ">-", ">>Run" ...
@@ -387,9 +388,7 @@ TEST_F(MainFrameTest, FileThatCannotBeOpenedSaysSoAndLeavesTheRecentList) {
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_TRUE(m_boxes[0].contains("missing.bin"));
 
-    QFile file(Path("gone.bin"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    SetFileBytes(Path("gone.bin"), {});
     ASSERT_NE(m_app->OpenDocumentFile(Path("gone.bin")), nullptr);
     Frame()->ExecuteCommand(ID_FILE_CLOSE);
     ASSERT_TRUE(QFile::remove(Path("gone.bin")));
@@ -400,9 +399,7 @@ TEST_F(MainFrameTest, FileThatCannotBeOpenedSaysSoAndLeavesTheRecentList) {
 }
 
 TEST_F(MainFrameTest, RecentFileItemShowsAnAmpersandInTheFileName) {
-    QFile file(Path("R&D.bin"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    SetFileBytes(Path("R&D.bin"), {});
     ASSERT_NE(m_app->OpenDocumentFile(Path("R&D.bin")), nullptr);
     QAction* item = Frame()->CommandAction(ID_FILE_MRU_FILE1);
     // What the menu shows: the number as the item's mnemonic, then the name as it is.
@@ -411,9 +408,7 @@ TEST_F(MainFrameTest, RecentFileItemShowsAnAmpersandInTheFileName) {
 }
 
 TEST_F(MainFrameTest, ExitWritesTheRecentFiles) {
-    QFile file(Path("kept.bin"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    SetFileBytes(Path("kept.bin"), {});
     ASSERT_NE(m_app->OpenDocumentFile(Path("kept.bin")), nullptr);
     EXPECT_EQ(m_app->ExitInstance(), 0);
     RecentFiles stored;
