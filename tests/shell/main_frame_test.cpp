@@ -381,6 +381,23 @@ TEST_F(MainFrameTest, SaveAsOpenAndRecentFiles) {
     EXPECT_EQ(lock.Machine().m_memory.ReadByte(0x2000), 0x00);
 }
 
+TEST_F(MainFrameTest, ASaveThatFailsSaysSoAndLeavesTheDocumentUnnamedAndOffTheRecentList) {
+    COrvelDoc* doc = New()->GetDocument();
+    const QString title = doc->GetTitle();
+    m_nextFileName = Path("no-such-folder/image.bin");
+    Frame()->ExecuteCommand(ID_FILE_SAVE);
+    ASSERT_EQ(m_dialogs.size(), 1u);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_TRUE(m_boxes[0].contains("image.bin")) << m_boxes[0].toStdString();
+    EXPECT_TRUE(m_app->RecentFileList().isEmpty());
+    EXPECT_EQ(doc->GetTitle(), title);
+    EXPECT_TRUE(doc->GetPathName().isEmpty());
+    // Still without a file: the next Save asks for a name again.
+    m_nextFileName.clear();
+    Frame()->ExecuteCommand(ID_FILE_SAVE);
+    EXPECT_EQ(m_dialogs.size(), 2u);
+}
+
 TEST_F(MainFrameTest, FileThatCannotBeOpenedSaysSoAndLeavesTheRecentList) {
     m_nextFileName = Path("missing.bin");
     Frame()->ExecuteCommand(ID_FILE_OPEN);
