@@ -44,6 +44,14 @@ TEST_F(FrameTest, FirstWindowCreatesTheDefaultLayoutAndOpensAtItsSizes) {
     EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
 }
 
+TEST_F(FrameTest, TheCaptionFollowsTheDocumentsTitle) {
+    CChildFrame* frame = Open();
+    m_docs.back()->OnNewDocument();
+    EXPECT_EQ(frame->windowTitle(), m_docs.back()->GetTitle());
+    m_docs.back()->SetPathName(m_dir.FilePath("saved.bin"));
+    EXPECT_EQ(frame->windowTitle(), "saved.bin");
+}
+
 TEST_F(FrameTest, RowDividerSnapsToWholeRowsOnReleaseAndSaveLayoutStoresTheCount) {
     CChildFrame* frame = Open();
     CFlexibleSplitter* left = frame->LeftSplitter();
