@@ -6,7 +6,6 @@
 #pragma once
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,17 +94,35 @@ inline bool WriteAll(int fd, const void* data, std::size_t n, int* error) {
     return true;
 }
 
-// A link is written through to its target, as the user sees one file.
-inline std::string FinalPath(const char* path) {
-    struct stat st {};
-    if (::lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(path, nullptr)) {
-            std::string resolved(real);
-            ::free(real);
-            return resolved;
+// A link is written through to its target, as the user sees one file, even
+// a target that does not exist yet. Follows the chain of links by hand, as
+// the system would, up to its own limit; a longer chain is a loop (ELOOP).
+inline bool FinalPath(const char* path, std::string* target, int* error) {
+    constexpr int kMaxLinks = 40;
+    std::string current = path;
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        if (links == kMaxLinks) {
+            *error = ELOOP;
+            return false;
         }
+        std::string next(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t length = ::readlink(current.c_str(), next.data(), next.size());
+        if (length < 0) {
+            *error = errno;
+            return false;
+        }
+        // A link that grew since lstat: read once more with room enough.
+        if (static_cast<std::size_t>(length) == next.size()) continue;
+        next.resize(static_cast<std::size_t>(length));
+        // A relative link is relative to the folder holding it.
+        const std::size_t slash = current.rfind('/');
+        if (!next.empty() && next[0] != '/' && slash != std::string::npos) next = current.substr(0, slash + 1) + next;
+        current = std::move(next);
     }
-    return path;
+    *target = std::move(current);
+    return true;
 }
 
 inline std::string FolderOf(const std::string& path) {
@@ -125,8 +142,11 @@ inline std::string NameOf(const std::string& path) {
 // any failure (no space, a file-size limit, an I/O error) the new file is
 // removed, `path` stays byte for byte as it was, and *error holds the errno
 // (kNotRegular when `path` is a directory, FIFO or device: never replaced).
+// A link is written through, a dangling one by creating its target; a loop
+// of links is refused with ELOOP.
 inline bool WriteWhole(const char* path, const void* data, std::size_t n, int* error) {
-    const std::string target = detail::FinalPath(path);
+    std::string target;
+    if (!detail::FinalPath(path, &target, error)) return false;
     struct stat old {};
     const bool existed = ::stat(target.c_str(), &old) == 0;
     if (existed && !S_ISREG(old.st_mode)) {

@@ -92,6 +92,63 @@ TEST_F(RegularFileTest, WriteReplacesTheFileWholeKeepingItsModeAndLinks) {
     EXPECT_EQ(Entries(), (QStringList{"fresh.bin", "image.bin", "link.bin", longest})) << "a temporary file was left";
 }
 
+// A link whose target is missing gets its target created through it, relative
+// links and chains of links included; the links stay links.
+TEST_F(RegularFileTest, WriteThroughADanglingLinkCreatesItsTarget) {
+    ASSERT_TRUE(QDir().mkdir(dir.filePath("sub")));
+    struct Case {
+        QString link;
+        QString linkTo;  // as stored in the link
+        QString target;
+    } cases[] = {
+        {dir.filePath("absolute.bin"), dir.filePath("sub/a.bin"), dir.filePath("sub/a.bin")},
+        {dir.filePath("relative.bin"), "sub/r.bin", dir.filePath("sub/r.bin")},
+        {dir.filePath("sub/up.bin"), "../u.bin", dir.filePath("u.bin")},
+        {dir.filePath("chain.bin"), "relative2.bin", dir.filePath("sub/c.bin")},
+    };
+    ASSERT_EQ(::symlink("sub/c.bin", QFile::encodeName(dir.filePath("relative2.bin")).constData()), 0);
+    for (const Case& c : cases) {
+        ASSERT_EQ(::symlink(QFile::encodeName(c.linkTo).constData(), QFile::encodeName(c.link).constData()), 0);
+        QString error;
+        ASSERT_TRUE(WriteFileCompletely(c.link, "new", &error)) << c.link.toStdString() << error.toStdString();
+        EXPECT_TRUE(S_ISLNK(Mode(c.link))) << c.link.toStdString() << ": the link was replaced";
+        EXPECT_TRUE(S_ISREG(Mode(c.target))) << c.target.toStdString();
+        EXPECT_EQ(Read(c.link), "new") << c.link.toStdString();
+    }
+    EXPECT_EQ(Entries(), (QStringList{"absolute.bin", "chain.bin", "relative.bin", "relative2.bin", "sub", "u.bin"}))
+        << "a temporary file was left";
+    EXPECT_EQ(QDir(dir.filePath("sub")).entryList(QDir::Files | QDir::System | QDir::Hidden),
+              (QStringList{"a.bin", "c.bin", "r.bin", "up.bin"}));
+}
+
+// A loop of links, or a link into a missing folder, is refused with the
+// system's reason and nothing is created.
+TEST_F(RegularFileTest, WriteThroughALinkLoopIsRefused) {
+    const QString self = dir.filePath("self.bin");
+    const QString one = dir.filePath("one.bin");
+    const QString two = dir.filePath("two.bin");
+    const QString nowhere = dir.filePath("nowhere.bin");
+    ASSERT_EQ(::symlink("self.bin", QFile::encodeName(self).constData()), 0);
+    ASSERT_EQ(::symlink("two.bin", QFile::encodeName(one).constData()), 0);
+    ASSERT_EQ(::symlink("one.bin", QFile::encodeName(two).constData()), 0);
+    ASSERT_EQ(::symlink("missing/x.bin", QFile::encodeName(nowhere).constData()), 0);
+    struct Case {
+        QString path;
+        const char* reason;
+    } cases[] = {
+        {self, "Too many levels of symbolic links"},
+        {one, "Too many levels of symbolic links"},
+        {nowhere, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        EXPECT_FALSE(WriteFileCompletely(c.path, "new", &error)) << c.path.toStdString();
+        EXPECT_EQ(error, c.reason) << c.path.toStdString();
+        EXPECT_TRUE(S_ISLNK(Mode(c.path))) << c.path.toStdString();
+    }
+    EXPECT_EQ(Entries(), (QStringList{"nowhere.bin", "one.bin", "self.bin", "two.bin"}));
+}
+
 TEST_F(RegularFileTest, AFailedWriteSaysWhyAndChangesNothing) {
     const QString readOnly = Write("read-only.bin", "old");
     ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
