@@ -13,6 +13,7 @@ namespace {
 using Ehdr = ElfW(Ehdr);
 using Phdr = ElfW(Phdr);
 using Shdr = ElfW(Shdr);
+using Dyn = ElfW(Dyn);
 
 constexpr unsigned char kOwnClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
 constexpr unsigned char kOwnByteOrder =
@@ -37,10 +38,17 @@ constexpr int kOwnMachine = EM_S390;
 constexpr int kOwnMachine = -1;  // unknown here: left to the loader
 #endif
 
-constexpr const char* kCutShort = "the file is cut short";
-constexpr const char* kOtherProcessor = "it is built for another processor";
-constexpr const char* kNoElf = "it is not a shared library (it has no ELF header)";
-constexpr const char* kDamaged = "its ELF header is damaged";
+struct Refusal {
+    const char* reason;
+    bool damage;
+};
+constexpr Refusal kCutShort{"the file is cut short", false};
+constexpr Refusal kOtherProcessor{"it is built for another processor", false};
+constexpr Refusal kNoElf{"it is not a shared library (it has no ELF header)", false};
+constexpr Refusal kDamaged{"its ELF header gives wrong entry sizes", true};
+constexpr Refusal kBadProgramHeaders{"its program headers point outside the file", true};
+constexpr Refusal kBadDynamicTable{"its dynamic table points outside its segments", true};
+constexpr Refusal kBadSectionHeaders{"its section headers point outside the file", true};
 
 class FileView {
 public:
@@ -66,15 +74,80 @@ private:
     uint64_t m_size;
 };
 
-bool Refuse(std::string* reason, const char* why) {
-    if (reason) *reason = why;
+struct Outcome {
+    std::string* reason;
+    bool* damaged;
+};
+
+bool Refuse(const Outcome& outcome, const Refusal& refusal) {
+    if (outcome.reason) *outcome.reason = refusal.reason;
+    if (outcome.damaged) *outcome.damaged = refusal.damage;
     return false;
+}
+
+// A linker writes the section headers last, so while they are all there the
+// file has its full length, and anything else pointing past its end is
+// damage rather than a cut. Without section headers a cut cannot be told
+// from damage; a cut is the likelier.
+const Refusal& Beyond(bool fullLength, const Refusal& damaged) { return fullLength ? damaged : kCutShort; }
+
+// [address, address + size) lies in the memory of one loadable segment.
+bool InSegment(const std::vector<Phdr>& segments, uint64_t address, uint64_t size) {
+    for (const Phdr& segment : segments) {
+        if (segment.p_type != PT_LOAD || address < segment.p_vaddr) continue;
+        const uint64_t into = address - segment.p_vaddr;
+        if (into <= segment.p_memsz && size <= segment.p_memsz - into) return true;
+    }
+    return false;
+}
+
+// The tables the dynamic table names lie in the library's own memory, with
+// the sizes it gives them. The loader reads them unchecked; some sizes it even
+// cuts to 32 bits, so that a damaged one silently skips the library's
+// initialisation, and the library then fails in its own code.
+bool DynamicTableFits(const FileView& file, const std::vector<Phdr>& segments) {
+    struct Table {
+        int64_t addressTag, sizeTag;
+        uint64_t unit;  // the size is a whole number of these
+        uint64_t address = 0, size = 0;
+        bool hasAddress = false;
+    } tables[] = {
+        {DT_STRTAB, DT_STRSZ, 1},           {DT_SYMTAB, DT_NULL, 1},          {DT_HASH, DT_NULL, 1},
+        {DT_GNU_HASH, DT_NULL, 1},          {DT_RELA, DT_RELASZ, sizeof(ElfW(Rela))},
+        {DT_REL, DT_RELSZ, sizeof(ElfW(Rel))}, {DT_JMPREL, DT_PLTRELSZ, 1},
+        {DT_INIT_ARRAY, DT_INIT_ARRAYSZ, sizeof(ElfW(Addr))},
+        {DT_FINI_ARRAY, DT_FINI_ARRAYSZ, sizeof(ElfW(Addr))},
+        {DT_INIT, DT_NULL, 1},              {DT_FINI, DT_NULL, 1},            {DT_VERSYM, DT_NULL, 1},
+        {DT_VERNEED, DT_NULL, 1},           {DT_VERDEF, DT_NULL, 1},
+    };
+    for (const Phdr& segment : segments) {
+        if (segment.p_type != PT_DYNAMIC) continue;
+        const uint64_t count = segment.p_filesz / sizeof(Dyn);
+        for (uint64_t i = 0; i < count; ++i) {
+            Dyn entry{};
+            if (!file.ReadAt(segment.p_offset + i * sizeof(Dyn), &entry, sizeof entry)) return false;
+            if (entry.d_tag == DT_NULL) break;
+            for (Table& table : tables) {
+                if (entry.d_tag == table.addressTag) {
+                    table.address = entry.d_un.d_ptr;
+                    table.hasAddress = true;
+                } else if (entry.d_tag == table.sizeTag) {
+                    table.size = entry.d_un.d_val;
+                }
+            }
+        }
+    }
+    for (const Table& table : tables) {
+        if (!table.hasAddress) continue;
+        if (table.size % table.unit != 0 || !InSegment(segments, table.address, table.size)) return false;
+    }
+    return true;
 }
 
 // The header, the program headers and the segments they name; then the
 // section headers and the sections, which close a linker's output: a cut
 // anywhere in the file takes some of them away.
-bool CheckWhole(const FileView& file, std::string* reason) {
+bool CheckWhole(const FileView& file, const Outcome& reason) {
     Ehdr header{};
     if (!file.ReadAt(0, &header, sizeof header)) {
         // Fewer bytes than a header: a cut-off ELF file or something else.
@@ -100,30 +173,35 @@ bool CheckWhole(const FileView& file, std::string* reason) {
         if (header.e_shnum == 0) sectionCount = first.sh_size;
         if (header.e_phnum == PN_XNUM) segmentCount = first.sh_info;
     }
-
     // Counts are bounded by the file before anything is multiplied or allocated.
+    const bool sectionTableWhole = sectionCount != 0 && sectionCount <= file.Size() / sizeof(Shdr) &&
+                                   file.Holds(header.e_shoff, sectionCount * sizeof(Shdr));
+
     if (segmentCount > file.Size() / sizeof(Phdr) || !file.Holds(header.e_phoff, segmentCount * sizeof(Phdr)))
-        return Refuse(reason, kCutShort);
+        return Refuse(reason, Beyond(sectionTableWhole, kBadProgramHeaders));
     std::vector<Phdr> segments(static_cast<std::size_t>(segmentCount));
     if (!segments.empty() && !file.ReadAt(header.e_phoff, segments.data(), segments.size() * sizeof(Phdr)))
         return Refuse(reason, kCutShort);
     for (const Phdr& segment : segments)
-        if (!file.Holds(segment.p_offset, segment.p_filesz)) return Refuse(reason, kCutShort);
+        if (!file.Holds(segment.p_offset, segment.p_filesz))
+            return Refuse(reason, Beyond(sectionTableWhole, kBadProgramHeaders));
+
+    if (!DynamicTableFits(file, segments)) return Refuse(reason, kBadDynamicTable);
 
     if (sectionCount == 0) return true;
-    if (sectionCount > file.Size() / sizeof(Shdr) || !file.Holds(header.e_shoff, sectionCount * sizeof(Shdr)))
-        return Refuse(reason, kCutShort);
+    if (!sectionTableWhole) return Refuse(reason, kCutShort);
     std::vector<Shdr> sections(static_cast<std::size_t>(sectionCount));
     if (!file.ReadAt(header.e_shoff, sections.data(), sections.size() * sizeof(Shdr)))
         return Refuse(reason, kCutShort);
     for (const Shdr& section : sections)
         if (section.sh_type != SHT_NOBITS && !file.Holds(section.sh_offset, section.sh_size))
-            return Refuse(reason, kCutShort);
+            return Refuse(reason, kBadSectionHeaders);
     return true;
 }
 }  // namespace
 
-bool CheckElfLibrary(const std::string& path, std::string* reason) {
+bool CheckElfLibrary(const std::string& path, std::string* reason, bool* damaged) {
+    if (damaged) *damaged = false;
     int error = 0;
     struct stat info {};
     const int fd = posix_file::OpenRegular(path.c_str(), &error, &info);
@@ -131,7 +209,7 @@ bool CheckElfLibrary(const std::string& path, std::string* reason) {
         if (reason) *reason = posix_file::ErrorText(error);
         return false;
     }
-    const bool whole = CheckWhole(FileView(fd, static_cast<uint64_t>(info.st_size)), reason);
+    const bool whole = CheckWhole(FileView(fd, static_cast<uint64_t>(info.st_size)), Outcome{reason, damaged});
     ::close(fd);
     return whole;
 }

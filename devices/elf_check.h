@@ -10,5 +10,9 @@
 // True when the file at `path` is a whole ELF file of this process's class,
 // byte order and processor. Otherwise false with the reason in plain words in
 // *reason ("the file is cut short", "it is built for another processor", ...).
+// Only a file shorter than its section headers say is "cut short"; a file of
+// full length whose headers or dynamic table point outside it is damaged, and
+// *damaged says so. Other damage inside the file is not looked for here: only
+// the loader itself can find it all.
 // Reads the file's headers only; never blocks on a special file.
-bool CheckElfLibrary(const std::string& path, std::string* reason);
+bool CheckElfLibrary(const std::string& path, std::string* reason, bool* damaged = nullptr);

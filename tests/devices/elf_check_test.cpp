@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -38,10 +40,12 @@ protected:
         file.seekp(static_cast<std::streamoff>(offset));
         file.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(n));
     }
+    // The reason, with " (damaged)" after it when the check calls it damage.
     static std::string Reason(const std::string& path) {
         std::string reason = "(none)";
-        EXPECT_FALSE(CheckElfLibrary(path, &reason)) << path;
-        return reason;
+        bool damaged = false;
+        EXPECT_FALSE(CheckElfLibrary(path, &reason, &damaged)) << path;
+        return damaged ? reason + " (damaged)" : reason;
     }
 };
 
@@ -61,6 +65,44 @@ TEST_F(ElfCheckTest, EveryCutIsFound) {
     for (uintmax_t length : lengths) {
         fs::resize_file(path, length);
         EXPECT_EQ(Reason(path), "the file is cut short") << length << " of " << size << " bytes";
+    }
+}
+
+// A full-length file whose headers point past its end is damaged, not cut
+// short: garbage in one section header, in one program header, in the
+// program header table's place.
+TEST_F(ElfCheckTest, HeadersPointingOutsideAWholeFileAreDamage) {
+    using Ehdr = ElfW(Ehdr);
+    using Phdr = ElfW(Phdr);
+    using Shdr = ElfW(Shdr);
+    const std::string original = CopyOfSelf("original.d85");
+    Ehdr header{};
+    std::ifstream(original, std::ios::binary).read(reinterpret_cast<char*>(&header), sizeof header);
+    ASSERT_GT(header.e_shnum, 2);
+    ASSERT_GT(header.e_phnum, 1);
+    const uint64_t allOnes = ~uint64_t{0};
+    const uint64_t huge = uint64_t{1} << 40;
+    struct Case {
+        const char* what;
+        std::size_t offset;
+        uint64_t value;
+        const char* reason;
+    } cases[] = {
+        {"section offset", header.e_shoff + 2 * sizeof(Shdr) + offsetof(Shdr, sh_offset), huge,
+         "its section headers point outside the file (damaged)"},
+        {"section size", header.e_shoff + 2 * sizeof(Shdr) + offsetof(Shdr, sh_size), allOnes,
+         "its section headers point outside the file (damaged)"},
+        {"segment offset", header.e_phoff + sizeof(Phdr) + offsetof(Phdr, p_offset), allOnes,
+         "its program headers point outside the file (damaged)"},
+        {"segment size", header.e_phoff + sizeof(Phdr) + offsetof(Phdr, p_filesz), huge,
+         "its program headers point outside the file (damaged)"},
+        {"program header table", offsetof(Ehdr, e_phoff), huge,
+         "its program headers point outside the file (damaged)"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = CopyOfSelf(std::string(c.what) + ".d85");
+        Patch(path, c.offset, &c.value, sizeof c.value);
+        EXPECT_EQ(Reason(path), c.reason) << c.what;
     }
 }
 
