@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "devices/device_tables.h"
 #include "devices/elf_check.h"
+#include "devices/load_check.h"
 #include "platform/exe_directory.h"
 #include "platform/message_box.h"
 #include "platform/shared_library.h"
@@ -109,15 +111,47 @@ void TellLoadFailure(int slot, const char* what, const std::string& error) {
                        .arg(QString::fromStdString(g_fileName[slot]), what, QString::fromStdString(error)));
 }
 
+// A trial load that takes longer than this is taken for a hang.
+constexpr std::chrono::seconds kLoadCheckTimeout{5};
+
+// The ELF check first, for its fast and precise reasons; then a trial load in
+// a process of its own, as damage inside the file can crash or hang the loader.
+bool CheckBeforeLoading(int slot, int count) {
+    const std::string path = LibraryPath(slot);
+    std::string error;
+    bool damaged = false;
+    if (!CheckElfLibrary(path, &error, &damaged)) {
+        TellLoadFailure(slot, damaged ? "is damaged and cannot be loaded" : "could not be loaded", error);
+        return false;
+    }
+    const LoadCheck check = CheckLoadInChildProcess(DefaultLoadChecker(), path, count, kLoadCheckTimeout);
+    switch (check.verdict) {
+    case LoadCheck::Verdict::Loads:
+        return true;
+    case LoadCheck::Verdict::NotLoaded:
+        TellLoadFailure(slot, "could not be loaded", check.reason);
+        return false;
+    case LoadCheck::Verdict::NotBound:
+        TellLoadFailure(slot, "is not a device plug-in", check.reason);
+        return false;
+    case LoadCheck::Verdict::Damaged:
+        TellLoadFailure(slot, "is damaged and cannot be loaded", check.reason);
+        return false;
+    case LoadCheck::Verdict::NoCheck:
+        // Never loaded unchecked: a damaged file would take the program down.
+        TellLoadFailure(slot, "could not be checked and is not loaded", check.reason);
+        return false;
+    }
+    return false;
+}
+
 // Opens the slot's library and binds the first `count` entry points; on any
 // failure closes it again and tells the user.
 bool OpenAndBind(int slot, int count, void** addresses) {
+    if (!CheckBeforeLoading(slot, count)) return false;
     std::string error;
     SharedLibrary& library = g_library[slot];
-    // The loader maps what the file's headers name; a file it cannot trust
-    // never reaches it.
-    const std::string path = LibraryPath(slot);
-    if (!CheckElfLibrary(path, &error) || !library.Open(path, &error)) {
+    if (!library.Open(LibraryPath(slot), &error)) {
         TellLoadFailure(slot, "could not be loaded", error);
         return false;
     }

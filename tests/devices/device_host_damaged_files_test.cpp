@@ -1,7 +1,13 @@
 // The host with damaged or special files in the Devices folder: a plug-in file
 // cut short or built for another processor is refused before the loader sees
 // it, and a FIFO or folder in place of a configuration file is unreadable,
-// never waited for. The loads run in this process: a crash fails the test.
+// never waited for. Those loads run in this process: a crash fails the test.
+// Files damaged inside, which only the loader itself can find out, are loaded
+// by the host in processes of their own, where a crash is seen and reported.
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
 #include <elf.h>
 #include <link.h>
 
@@ -9,6 +15,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <deque>
+#include <memory>
+
+#include "tests/devices/damaged_plugin_variants.h"
 
 #include "tests/devices/device_folder_fixture.h"
 #include "tests/support/fifo_watchdog.h"
@@ -64,6 +74,87 @@ TEST_F(DeviceHostDamagedFiles, APlugInCutShortOrForAnotherProcessorIsRefusedAndT
     EXPECT_TRUE(LoadDevice(0));
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
     EXPECT_NE(Panel(), nullptr);
+}
+
+// The real plug-ins and one merely built otherwise load as before, with the
+// trial load in between.
+TEST_F(DeviceHostDamagedFiles, TheRealPlugInsAndAnUnusualBuildStillLoad) {
+    Copy(BuiltVartine(), "Vartine.d85");
+    Copy(std::string(ORVEL_DEVICES_DIR) + "/Nabrolet.d85", "Nabrolet.d85");
+    Copy(Fixture("Plain.d85"), "Plain.d85");
+    const std::vector<DeviceListRow> rows = ListDevices();
+    ASSERT_EQ(rows.size(), 3u);
+    for (int slot = 0; slot < 3; ++slot) {
+        EXPECT_TRUE(LoadDevice(slot)) << rows[slot].fileName;
+        EXPECT_EQ(DeviceTable[slot].loaded.load(), 1) << rows[slot].fileName;
+    }
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
+}
+
+// Every damaged copy of the panel's plug-in, loaded by the host in a process
+// of its own, ends with a message naming the file or with a working load:
+// none crashes or hangs the program.
+TEST_F(DeviceHostDamagedFiles, APlugInDamagedInsideIsRefusedOrLoadsButNeverTakesTheProgramDown) {
+    std::string original;
+    {
+        std::ifstream in(BuiltVartine(), std::ios::binary);
+        original.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::vector<DamagedVariant> variants = DamagedVariants(original, 8085, 60);
+    ASSERT_GT(variants.size(), 100u);
+
+    struct Run {
+        const DamagedVariant* variant;
+        std::unique_ptr<QTemporaryDir> folder;
+        std::unique_ptr<QProcess> process;
+    };
+    std::deque<Run> waiting;
+    for (const DamagedVariant& variant : variants) {
+        Run run{&variant, std::make_unique<QTemporaryDir>(), std::make_unique<QProcess>()};
+        ASSERT_TRUE(run.folder->isValid());
+        const std::filesystem::path devices = run.folder->filePath("Devices").toStdString();
+        std::filesystem::create_directory(devices);
+        std::ofstream(devices / "Vartine.d85", std::ios::binary) << variant.bytes;
+        waiting.push_back(std::move(run));
+    }
+    int loaded = 0, refused = 0;
+    const int parallel = std::max(2, QThread::idealThreadCount());
+    std::deque<Run> running;
+    const auto finish = [&](Run& run) {
+        SCOPED_TRACE(run.variant->name);
+        // Generous: the trial load gives up after seconds; this only catches a hang.
+        if (!run.process->waitForFinished(120000)) {
+            run.process->kill();
+            run.process->waitForFinished();
+            ADD_FAILURE() << "the host hung";
+            return;
+        }
+        const QString output = QString::fromUtf8(run.process->readAllStandardOutput()).trimmed();
+        ASSERT_EQ(run.process->exitStatus(), QProcess::NormalExit) << "the host crashed: " << output.toStdString();
+        ASSERT_EQ(run.process->exitCode(), 0) << output.toStdString();
+        if (output == "loaded") {
+            ++loaded;
+            return;
+        }
+        ++refused;
+        const QStringList lines = output.split('\n');
+        ASSERT_EQ(lines.size(), 1) << output.toStdString();
+        EXPECT_TRUE(lines[0].startsWith("message: Vartine.d85 ")) << output.toStdString();
+    };
+    while (!waiting.empty() || !running.empty()) {
+        while (!waiting.empty() && static_cast<int>(running.size()) < parallel) {
+            Run run = std::move(waiting.front());
+            waiting.pop_front();
+            run.process->setProcessChannelMode(QProcess::SeparateChannels);
+            run.process->start(ORVEL_LOAD_DAMAGED_DEVICE, {run.folder->path()});
+            running.push_back(std::move(run));
+        }
+        finish(running.front());
+        running.pop_front();
+    }
+    EXPECT_EQ(loaded + refused, static_cast<int>(variants.size()));
+    EXPECT_GT(refused, 0);
+    std::printf("%d damaged copies: %d loaded, %d refused\n", static_cast<int>(variants.size()), loaded, refused);
 }
 
 TEST_F(DeviceHostDamagedFiles, ASpecialFileInPlaceOfTheConfigurationIsUnreadableAndNeverWaitedFor) {

@@ -1,0 +1,121 @@
+// Damaged copies of a built plug-in, each of full length: entries of its
+// dynamic table set to small, huge or all-ones values, program headers with a
+// bad address, size, alignment or no permissions, and a seeded set of random
+// 1-4 byte flips in its first 4 KiB (the headers and the tables the loader
+// reads first).
+#pragma once
+
+#include <elf.h>
+#include <link.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+struct DamagedVariant {
+    std::string name;   // what was changed, for the test's report
+    std::string bytes;  // the whole file
+};
+
+namespace damaged_plugin_detail {
+using Ehdr = ElfW(Ehdr);
+using Phdr = ElfW(Phdr);
+using Dyn = ElfW(Dyn);
+
+template <typename T>
+T Read(const std::string& bytes, std::size_t offset) {
+    T value{};
+    if (offset <= bytes.size() && sizeof value <= bytes.size() - offset)
+        std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+template <typename T>
+DamagedVariant Patched(const std::string& original, std::string name, std::size_t offset, T value) {
+    DamagedVariant variant{std::move(name), original};
+    std::memcpy(variant.bytes.data() + offset, &value, sizeof value);
+    return variant;
+}
+
+struct Named {
+    int64_t tag;
+    const char* name;
+};
+inline constexpr Named kDynamicTags[] = {
+    {DT_NEEDED, "NEEDED"},     {DT_STRTAB, "STRTAB"},         {DT_STRSZ, "STRSZ"},
+    {DT_SYMTAB, "SYMTAB"},     {DT_SYMENT, "SYMENT"},         {DT_HASH, "HASH"},
+    {DT_GNU_HASH, "GNU_HASH"}, {DT_RELA, "RELA"},             {DT_RELASZ, "RELASZ"},
+    {DT_RELAENT, "RELAENT"},   {DT_JMPREL, "JMPREL"},         {DT_PLTRELSZ, "PLTRELSZ"},
+    {DT_INIT, "INIT"},         {DT_FINI, "FINI"},             {DT_INIT_ARRAY, "INIT_ARRAY"},
+    {DT_INIT_ARRAYSZ, "INIT_ARRAYSZ"}, {DT_FINI_ARRAY, "FINI_ARRAY"}, {DT_FINI_ARRAYSZ, "FINI_ARRAYSZ"},
+    {DT_VERSYM, "VERSYM"},     {DT_VERNEED, "VERNEED"},       {DT_VERNEEDNUM, "VERNEEDNUM"},
+};
+struct Value {
+    uint64_t value;
+    const char* name;
+};
+inline constexpr Value kBadValues[] = {{0x10, "small"}, {uint64_t{1} << 40, "huge"}, {~uint64_t{0}, "all-ones"}};
+}  // namespace damaged_plugin_detail
+
+// The variants of `original` (a shared library of this processor); empty when
+// it has no dynamic table.
+inline std::vector<DamagedVariant> DamagedVariants(const std::string& original, unsigned seed, int flips) {
+    using namespace damaged_plugin_detail;
+    std::vector<DamagedVariant> variants;
+    const Ehdr header = Read<Ehdr>(original, 0);
+
+    // Program headers: the loadable segments, the dynamic table's and the
+    // read-only-after-relocation one.
+    std::size_t dynamicOffset = 0, dynamicSize = 0;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        const std::size_t at = header.e_phoff + static_cast<std::size_t>(i) * sizeof(Phdr);
+        const Phdr segment = Read<Phdr>(original, at);
+        if (segment.p_type == PT_DYNAMIC) {
+            dynamicOffset = segment.p_offset;
+            dynamicSize = segment.p_filesz;
+        }
+        if (segment.p_type != PT_LOAD && segment.p_type != PT_DYNAMIC && segment.p_type != PT_GNU_RELRO) continue;
+        const std::string name = "segment " + std::to_string(i) + " ";
+        for (const Value& bad : {Value{~uint64_t{0} << 12, "huge"}, kBadValues[2], Value{segment.p_vaddr + 1, "odd"}})
+            variants.push_back(Patched(original, name + "address " + bad.name, at + offsetof(Phdr, p_vaddr), bad.value));
+        for (const Value& bad : {kBadValues[1], kBadValues[2]})
+            variants.push_back(Patched(original, name + "size " + bad.name, at + offsetof(Phdr, p_memsz), bad.value));
+        for (const Value& bad : {Value{3, "3"}, kBadValues[1]})
+            variants.push_back(Patched(original, name + "alignment " + bad.name, at + offsetof(Phdr, p_align), bad.value));
+        variants.push_back(Patched(original, name + "no permissions", at + offsetof(Phdr, p_flags), ElfW(Word){0}));
+    }
+    if (dynamicSize == 0) return {};
+
+    // The dynamic table: the first entry of each tag, three bad values each.
+    for (const Named& tag : kDynamicTags) {
+        for (std::size_t at = dynamicOffset; at + sizeof(Dyn) <= dynamicOffset + dynamicSize; at += sizeof(Dyn)) {
+            const Dyn entry = Read<Dyn>(original, at);
+            if (entry.d_tag == DT_NULL) break;
+            if (entry.d_tag != tag.tag) continue;
+            for (const Value& bad : kBadValues)
+                variants.push_back(Patched(original, std::string("dynamic ") + tag.name + " " + bad.name,
+                                           at + offsetof(Dyn, d_un), bad.value));
+            break;
+        }
+    }
+
+    // Random flips of 1 to 4 bytes in the first 4 KiB.
+    std::mt19937 random(seed);
+    const std::size_t span = original.size() < 4096 ? original.size() : 4096;
+    for (int i = 0; i < flips; ++i) {
+        DamagedVariant variant{"flips", original};
+        const int count = std::uniform_int_distribution<int>(1, 4)(random);
+        for (int k = 0; k < count; ++k) {
+            const std::size_t at = std::uniform_int_distribution<std::size_t>(0, span - 1)(random);
+            const auto mask = static_cast<char>(std::uniform_int_distribution<int>(1, 255)(random));
+            variant.bytes[at] = static_cast<char>(variant.bytes[at] ^ mask);
+            variant.name += ' ';
+            variant.name += std::to_string(at);
+        }
+        variants.push_back(std::move(variant));
+    }
+    return variants;
+}
