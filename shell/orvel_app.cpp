@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QWidget>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -56,6 +57,10 @@ COrvelApp::COrvelApp() {
 COrvelApp::~COrvelApp() { ExitInstance(); }
 
 bool COrvelApp::InitInstance(const QStringList& arguments) {
+    // Beyond a file-size limit a write then fails with EFBIG, and the save
+    // (or a plug-in's) says so, instead of the signal ending the program
+    // with every open machine in it. First, before anything writes.
+    std::signal(SIGXFSZ, SIG_IGN);
     m_started = true;
     ResetDeviceTables();
     RecordExeDirectory();
