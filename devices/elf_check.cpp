@@ -14,6 +14,7 @@ using Ehdr = ElfW(Ehdr);
 using Phdr = ElfW(Phdr);
 using Shdr = ElfW(Shdr);
 using Dyn = ElfW(Dyn);
+using Sym = ElfW(Sym);
 
 constexpr unsigned char kOwnClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
 constexpr unsigned char kOwnByteOrder =
@@ -48,6 +49,7 @@ constexpr Refusal kNoElf{"it is not a shared library (it has no ELF header)", fa
 constexpr Refusal kDamaged{"its ELF header gives wrong entry sizes", true};
 constexpr Refusal kBadProgramHeaders{"its program headers point outside the file", true};
 constexpr Refusal kBadDynamicTable{"its dynamic table points outside its segments", true};
+constexpr Refusal kBadSymbols{"its symbol table points outside its code and data", true};
 constexpr Refusal kBadSectionHeaders{"its section headers point outside the file", true};
 
 class FileView {
@@ -91,10 +93,12 @@ bool Refuse(const Outcome& outcome, const Refusal& refusal) {
 // from damage; a cut is the likelier.
 const Refusal& Beyond(bool fullLength, const Refusal& damaged) { return fullLength ? damaged : kCutShort; }
 
-// [address, address + size) lies in the memory of one loadable segment.
-bool InSegment(const std::vector<Phdr>& segments, uint64_t address, uint64_t size) {
+// [address, address + size) lies in the memory of one loadable segment (one
+// of code, with `code`).
+bool InSegment(const std::vector<Phdr>& segments, uint64_t address, uint64_t size, bool code = false) {
     for (const Phdr& segment : segments) {
         if (segment.p_type != PT_LOAD || address < segment.p_vaddr) continue;
+        if (code && !(segment.p_flags & PF_X)) continue;
         const uint64_t into = address - segment.p_vaddr;
         if (into <= segment.p_memsz && size <= segment.p_memsz - into) return true;
     }
@@ -140,6 +144,36 @@ bool DynamicTableFits(const FileView& file, const std::vector<Phdr>& segments) {
     for (const Table& table : tables) {
         if (!table.hasAddress) continue;
         if (table.size % table.unit != 0 || !InSegment(segments, table.address, table.size)) return false;
+    }
+    return true;
+}
+
+// The symbols the library defines for others lie in its own memory, its
+// functions in its code, and those it takes from others are global ones. A
+// damaged entry makes the loader bind a call into the library (a local or
+// hidden symbol binds to its own address 0), which crashes only when made.
+bool SymbolsFit(const FileView& file, const std::vector<Phdr>& segments, const std::vector<Shdr>& sections) {
+    for (const Shdr& section : sections) {
+        if (section.sh_type != SHT_DYNSYM) continue;
+        if (section.sh_entsize != sizeof(Sym)) return false;
+        std::vector<Sym> symbols(static_cast<std::size_t>(section.sh_size / sizeof(Sym)));
+        if (!symbols.empty() && !file.ReadAt(section.sh_offset, symbols.data(), symbols.size() * sizeof(Sym)))
+            return false;
+        for (std::size_t i = 1; i < symbols.size(); ++i) {
+            const Sym& symbol = symbols[i];
+            if (symbol.st_shndx == SHN_UNDEF) {
+                const unsigned binding = symbol.st_info >> 4;
+                if ((binding != STB_GLOBAL && binding != STB_WEAK) || (symbol.st_other & 3) != STV_DEFAULT)
+                    return false;
+                continue;
+            }
+            if (symbol.st_shndx >= SHN_LORESERVE) continue;
+            if (symbol.st_shndx >= sections.size()) return false;
+            const unsigned type = symbol.st_info & 0xf;
+            if (type == STT_TLS) continue;  // an offset into the thread's block
+            const bool function = type == STT_FUNC || type == STT_GNU_IFUNC;
+            if (!InSegment(segments, symbol.st_value, symbol.st_size, function)) return false;
+        }
     }
     return true;
 }
@@ -196,6 +230,7 @@ bool CheckWhole(const FileView& file, const Outcome& reason) {
     for (const Shdr& section : sections)
         if (section.sh_type != SHT_NOBITS && !file.Holds(section.sh_offset, section.sh_size))
             return Refuse(reason, kBadSectionHeaders);
+    if (!SymbolsFit(file, segments, sections)) return Refuse(reason, kBadSymbols);
     return true;
 }
 }  // namespace

@@ -2,7 +2,7 @@
 // dynamic table set to small, huge or all-ones values, program headers with a
 // bad address, size, alignment or no permissions, and a seeded set of random
 // 1-4 byte flips in its first 4 KiB (the headers and the tables the loader
-// reads first).
+// reads first) and in its section headers.
 #pragma once
 
 #include <elf.h>
@@ -79,13 +79,16 @@ inline std::vector<DamagedVariant> DamagedVariants(const std::string& original, 
         }
         if (segment.p_type != PT_LOAD && segment.p_type != PT_DYNAMIC && segment.p_type != PT_GNU_RELRO) continue;
         const std::string name = "segment " + std::to_string(i) + " ";
+        const auto patch = [&](const std::string& what, std::size_t field, auto value) {
+            variants.push_back(Patched(original, name + what, at + field, value));
+        };
         for (const Value& bad : {Value{~uint64_t{0} << 12, "huge"}, kBadValues[2], Value{segment.p_vaddr + 1, "odd"}})
-            variants.push_back(Patched(original, name + "address " + bad.name, at + offsetof(Phdr, p_vaddr), bad.value));
+            patch(std::string("address ") + bad.name, offsetof(Phdr, p_vaddr), bad.value);
         for (const Value& bad : {kBadValues[1], kBadValues[2]})
-            variants.push_back(Patched(original, name + "size " + bad.name, at + offsetof(Phdr, p_memsz), bad.value));
+            patch(std::string("size ") + bad.name, offsetof(Phdr, p_memsz), bad.value);
         for (const Value& bad : {Value{3, "3"}, kBadValues[1]})
-            variants.push_back(Patched(original, name + "alignment " + bad.name, at + offsetof(Phdr, p_align), bad.value));
-        variants.push_back(Patched(original, name + "no permissions", at + offsetof(Phdr, p_flags), ElfW(Word){0}));
+            patch(std::string("alignment ") + bad.name, offsetof(Phdr, p_align), bad.value);
+        patch("no permissions", offsetof(Phdr, p_flags), ElfW(Word){0});
     }
     if (dynamicSize == 0) return {};
 
@@ -102,20 +105,24 @@ inline std::vector<DamagedVariant> DamagedVariants(const std::string& original, 
         }
     }
 
-    // Random flips of 1 to 4 bytes in the first 4 KiB.
+    // Random flips of 1 to 4 bytes in the first 4 KiB, and a third as many in
+    // the section headers at the end.
     std::mt19937 random(seed);
-    const std::size_t span = original.size() < 4096 ? original.size() : 4096;
-    for (int i = 0; i < flips; ++i) {
-        DamagedVariant variant{"flips", original};
+    const auto flipIn = [&](std::size_t from, std::size_t length, const char* where) {
+        DamagedVariant variant{std::string("flips in ") + where, original};
         const int count = std::uniform_int_distribution<int>(1, 4)(random);
         for (int k = 0; k < count; ++k) {
-            const std::size_t at = std::uniform_int_distribution<std::size_t>(0, span - 1)(random);
+            const std::size_t at = from + std::uniform_int_distribution<std::size_t>(0, length - 1)(random);
             const auto mask = static_cast<char>(std::uniform_int_distribution<int>(1, 255)(random));
             variant.bytes[at] = static_cast<char>(variant.bytes[at] ^ mask);
             variant.name += ' ';
             variant.name += std::to_string(at);
         }
         variants.push_back(std::move(variant));
-    }
+    };
+    for (int i = 0; i < flips; ++i) flipIn(0, original.size() < 4096 ? original.size() : 4096, "the first 4 KiB");
+    const std::size_t sectionHeaders = static_cast<std::size_t>(header.e_shnum) * header.e_shentsize;
+    if (sectionHeaders != 0 && header.e_shoff + sectionHeaders <= original.size())
+        for (int i = 0; i < flips / 3; ++i) flipIn(header.e_shoff, sectionHeaders, "the section headers");
     return variants;
 }

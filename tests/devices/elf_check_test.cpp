@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -104,6 +106,59 @@ TEST_F(ElfCheckTest, HeadersPointingOutsideAWholeFileAreDamage) {
         Patch(path, c.offset, &c.value, sizeof c.value);
         EXPECT_EQ(Reason(path), c.reason) << c.what;
     }
+}
+
+// Tables the loader trusts, pointing where nothing of the library is: the
+// initialisation array's size in the dynamic table, and an imported symbol
+// made hidden, which would bind its calls to the library's own address 0.
+TEST_F(ElfCheckTest, TablesPointingOutsideTheLibraryAreDamage) {
+    using Ehdr = ElfW(Ehdr);
+    using Phdr = ElfW(Phdr);
+    using Shdr = ElfW(Shdr);
+    using Dyn = ElfW(Dyn);
+    using Sym = ElfW(Sym);
+    const std::string original = CopyOfSelf("original.d85");
+    std::string bytes;
+    {
+        std::ifstream in(original, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto at = [&](auto& into, std::size_t offset) { std::memcpy(&into, bytes.data() + offset, sizeof into); };
+    Ehdr header{};
+    at(header, 0);
+    std::size_t initArraySize = 0, importedSymbol = 0;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Phdr segment{};
+        at(segment, header.e_phoff + i * sizeof(Phdr));
+        if (segment.p_type != PT_DYNAMIC) continue;
+        for (std::size_t d = segment.p_offset; d < segment.p_offset + segment.p_filesz; d += sizeof(Dyn)) {
+            Dyn entry{};
+            at(entry, d);
+            if (entry.d_tag == DT_INIT_ARRAYSZ) initArraySize = d + offsetof(Dyn, d_un);
+        }
+    }
+    for (int i = 0; i < header.e_shnum; ++i) {
+        Shdr section{};
+        at(section, header.e_shoff + i * sizeof(Shdr));
+        if (section.sh_type != SHT_DYNSYM) continue;
+        const std::size_t end = section.sh_offset + section.sh_size;
+        for (std::size_t y = section.sh_offset + sizeof(Sym); y < end; y += sizeof(Sym)) {
+            Sym symbol{};
+            at(symbol, y);
+            if (symbol.st_shndx == SHN_UNDEF && importedSymbol == 0) importedSymbol = y + offsetof(Sym, st_other);
+        }
+    }
+    ASSERT_NE(initArraySize, 0u);
+    ASSERT_NE(importedSymbol, 0u);
+
+    const std::string dynamic = CopyOfSelf("dynamic.d85");
+    const uint64_t huge = uint64_t{1} << 40;
+    Patch(dynamic, initArraySize, &huge, sizeof huge);
+    EXPECT_EQ(Reason(dynamic), "its dynamic table points outside its segments (damaged)");
+    const std::string symbols = CopyOfSelf("symbols.d85");
+    const unsigned char hidden = STV_HIDDEN;
+    Patch(symbols, importedSymbol, &hidden, 1);
+    EXPECT_EQ(Reason(symbols), "its symbol table points outside its code and data (damaged)");
 }
 
 TEST_F(ElfCheckTest, AHeaderForAnotherProcessorIsNamedSo) {
