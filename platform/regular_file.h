@@ -14,5 +14,6 @@ bool ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* out, QStr
 // Writes `data` as the whole new content of `path`: a temporary file in the same folder,
 // written, flushed, fsync'ed, checked, then renamed over `path`. On any failure (no space,
 // RLIMIT_FSIZE, I/O error) the temporary file is removed, `path` is left byte for byte as it
-// was, and false is returned with the system's reason in *error.
+// was, and false is returned with the system's reason in *error. A link is written through
+// to its target, which a dangling link gets created; a loop of links is refused.
 bool WriteFileCompletely(const QString& path, const QByteArray& data, QString* error);
