@@ -219,11 +219,13 @@ TEST_F(MainFrameTest, CheckMarksFollowWhatTheyStandFor) {
 TEST_F(MainFrameTest, IdleRefreshShowsARunStoppedAtABreakpoint) {
     COrvelDoc* doc = New()->GetDocument();
     {
+        // Held across Run and the check: the worker cannot take a step, so it
+        // cannot reach the breakpoint and release the button before we look.
         MachineLock lock = doc->LockMachine();
         lock.BreakpointStates()[0x0100] = BP_ACTIVE;
+        Frame()->ExecuteCommand(ID_RUN);
+        EXPECT_TRUE(Checked(ID_RUN));
     }
-    Frame()->ExecuteCommand(ID_RUN);
-    EXPECT_TRUE(Checked(ID_RUN));
     ASSERT_TRUE(RunLoopUntil([&] { return doc->m_bRunning.load() == 0 && doc->m_bRunRequested.load() == 0; }));
     EXPECT_TRUE(RunLoopUntil([&] { return !Checked(ID_RUN); }));
 }
