@@ -12,12 +12,17 @@ using Display = void;
 using Atom = unsigned long;
 using XInternAtomProc = Atom (*)(Display*, const char*, int);
 using XkbGetNamedIndicatorProc = int (*)(Display*, Atom, int*, int*, void*, int*);
+using XkbGetIndicatorStateProc = int (*)(Display*, unsigned int, unsigned int*);
+
+constexpr unsigned int kXkbUseCoreKbd = 0x0100;
+constexpr int kSuccess = 0;
 
 struct X11 {
-    XInternAtomProc internAtom = nullptr;
-    XkbGetNamedIndicatorProc getNamedIndicator = nullptr;
-    Atom names[3] = {};
+    XkbGetIndicatorStateProc getIndicatorState = nullptr;
     Display* display = nullptr;
+    // Bit of each lock's indicator in the keyboard's indicator state; 0 when
+    // the keyboard has no such indicator.
+    unsigned int masks[3] = {};
 };
 
 Display* X11Display() {
@@ -35,17 +40,23 @@ const X11* Bind() {
         if (!x.display) return x;
         void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
         if (!library) return x;
-        x.internAtom = reinterpret_cast<XInternAtomProc>(dlsym(library, "XInternAtom"));
-        x.getNamedIndicator = reinterpret_cast<XkbGetNamedIndicatorProc>(dlsym(library, "XkbGetNamedIndicator"));
-        if (!x.internAtom || !x.getNamedIndicator) {
-            x.getNamedIndicator = nullptr;
-            return x;
-        }
+        auto internAtom = reinterpret_cast<XInternAtomProc>(dlsym(library, "XInternAtom"));
+        auto getNamedIndicator = reinterpret_cast<XkbGetNamedIndicatorProc>(dlsym(library, "XkbGetNamedIndicator"));
+        auto getIndicatorState = reinterpret_cast<XkbGetIndicatorStateProc>(dlsym(library, "XkbGetIndicatorState"));
+        if (!internAtom || !getNamedIndicator || !getIndicatorState) return x;
+        // Where each named indicator sits is asked once; every later reading
+        // is a single request for all of them.
         const char* names[3] = {"Caps Lock", "Num Lock", "Scroll Lock"};
-        for (int i = 0; i < 3; ++i) x.names[i] = x.internAtom(x.display, names[i], 0);
+        for (int i = 0; i < 3; ++i) {
+            int index = -1;
+            if (getNamedIndicator(x.display, internAtom(x.display, names[i], 0), &index, nullptr, nullptr, nullptr) &&
+                index >= 0 && index < 32)
+                x.masks[i] = 1u << index;
+        }
+        x.getIndicatorState = getIndicatorState;
         return x;
     }();
-    return bound.getNamedIndicator ? &bound : nullptr;
+    return bound.getIndicatorState ? &bound : nullptr;
 }
 }  // namespace
 
@@ -53,14 +64,13 @@ LockKeyState ReadLockKeys() {
     LockKeyState state;
     const X11* x = Bind();
     if (!x) return state;
-    bool* on[3] = {&state.caps, &state.num, &state.scroll};
+    unsigned int lit = 0;
+    if (x->getIndicatorState(x->display, kXkbUseCoreKbd, &lit) != kSuccess) return state;
     state.readable = true;
-    for (int i = 0; i < 3; ++i) {
-        int index = 0;
-        int lit = 0;
-        int real = 0;
-        if (!x->getNamedIndicator(x->display, x->names[i], &index, &lit, nullptr, &real)) continue;
-        *on[i] = lit != 0;
-    }
+    state.caps = (lit & x->masks[0]) != 0;
+    state.num = (lit & x->masks[1]) != 0;
+    state.scroll = (lit & x->masks[2]) != 0;
     return state;
 }
+
+bool IsLockKey(int qtKey) { return qtKey == Qt::Key_CapsLock || qtKey == Qt::Key_NumLock || qtKey == Qt::Key_ScrollLock; }

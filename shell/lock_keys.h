@@ -10,4 +10,8 @@ struct LockKeyState {
     bool scroll = false;
 };
 
+// One request to the X server; ask only when a lock key may have changed.
 LockKeyState ReadLockKeys();
+
+// Caps Lock, Num Lock or Scroll Lock: the keys whose release can change the state.
+bool IsLockKey(int qtKey);

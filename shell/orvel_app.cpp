@@ -24,6 +24,7 @@
 #include "shell/device_error_box.h"
 #include "shell/document.h"
 #include "shell/key_table.h"
+#include "shell/lock_keys.h"
 #include "shell/main_frame.h"
 
 namespace {
@@ -117,8 +118,9 @@ bool COrvelApp::PreTranslateMessage(QObject* receiver, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(receiver);
     if (!widget || !m_mainFrame) return false;
     const QEvent::Type type = event->type();
-    // A lock key may have changed, in whichever window it was typed.
-    if (type == QEvent::KeyRelease) m_mainFrame->UpdateIndicators();
+    // A lock key may have changed, in whichever window it was typed. Other
+    // keys leave the indicators alone: asking the X server costs a round trip.
+    if (type == QEvent::KeyRelease && IsLockKey(static_cast<QKeyEvent*>(event)->key())) m_mainFrame->UpdateIndicators();
     // A plug-in's own window keeps its keys.
     if (OfferDeviceMessage(receiver, event) == 1) return false;
     if (type == QEvent::KeyRelease) return false;
