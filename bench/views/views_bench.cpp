@@ -20,6 +20,8 @@
 #include "shell/child_frame.h"
 #include "shell/command_ids.h"
 #include "shell/document.h"
+#include "shell/layout_file.h"
+#include "shell/machine_pane.h"
 #include "views/cpu_view.h"
 #include "views/machine_view.h"
 #include "views/pane_factory.h"
@@ -38,32 +40,78 @@ constexpr std::array<PaneSize, kPaneCount> kDefaultPanes = {{
 
 int HeightFor(int rows) { return 3 + 15 * rows; }
 
-void BuildAndPaintSixPanes(benchmark::State& state) {
-    COrvelDoc doc;
-    std::array<QImage, kPaneCount> frames;
-    for (auto _ : state) {
-        QWidget parent;
-        for (int i = 0; i < kPaneCount; ++i) {
-            CMachinePane* pane = CreateMachinePane(i, doc, &parent);
-            auto* view = static_cast<CMachineView*>(pane->PaneWidget());
-            view->resize(kDefaultPanes[i].width, HeightFor(kDefaultPanes[i].rows));
-            view->DrawFrame(frames[i]);
-        }
+// Where File New puts a machine window: an MDI area with room for it. The
+// layout file is the default one (a folder without one).
+struct MachineWindowHost {
+    MachineWindowHost() {
+        ExeDirectory = dir.path().toStdString();
+        CChildFrame::SetPaneFactory(CreateMachinePane);
+        area.resize(1000, 800);
+        area.show();
     }
+    ~MachineWindowHost() { CChildFrame::SetPaneFactory({}); }
+    // A new default machine window, shown and laid out.
+    CChildFrame* Open(COrvelDoc& doc) {
+        auto* frame = new CChildFrame(&doc);
+        area.addSubWindow(frame);
+        frame->show();
+        return frame;
+    }
+    QTemporaryDir dir;
+    QMdiArea area;
+};
+
+int RowsShown(const CChildFrame& frame) {
+    int rows = 0;
+    for (int i = 0; i < kPaneCount; ++i) {
+        auto* view = static_cast<CMachineView*>(frame.GetPane(i)->PaneWidget());
+        if (view->isVisible()) rows += view->RowCount();
+    }
+    return rows;
+}
+
+// The window File New opens: 24 rows tall in each column, 48 in all, of which
+// the caption takes its share; the CPU and registers panes 15 rows each.
+const char* NotTheDefaultWindow(const CChildFrame& frame) {
+    const int rows = LayoutFile::kDefaults[4];
+    if (frame.height() != 3 + kLineHeight * rows) return "the window is not the default 24 rows tall";
+    for (int i : {kPaneCpu, kPaneRegisters})
+        if (static_cast<CMachineView*>(frame.GetPane(i)->PaneWidget())->RowCount() != kDefaultPanes[i].rows)
+            return "the CPU or registers pane does not show its default rows";
+    return nullptr;
+}
+
+// A machine window opened and painted, its six panes built on the way.
+void BuildAndPaintSixPanes(benchmark::State& state) {
+    MachineWindowHost host;
+    COrvelDoc doc;
+    const char* error = nullptr;
+    int rows = 0;
+    for (auto _ : state) {
+        CChildFrame* frame = host.Open(doc);
+        frame->repaint();
+        state.PauseTiming();
+        error = NotTheDefaultWindow(*frame);
+        rows = RowsShown(*frame);
+        delete frame;
+        state.ResumeTiming();
+    }
+    if (error) state.SkipWithError(error);
+    state.counters["pane_rows"] = rows;
 }
 BENCHMARK(BuildAndPaintSixPanes)->Unit(benchmark::kMicrosecond);
 
+// The six panes of a shown default machine window repainted, each through
+// its paint event into the window's backing store.
 void PaintSixPanes(benchmark::State& state) {
+    MachineWindowHost host;
     COrvelDoc doc;
-    QWidget parent;
-    std::array<CMachineView*, kPaneCount> views{};
-    std::array<QImage, kPaneCount> frames;
-    for (int i = 0; i < kPaneCount; ++i) {
-        views[i] = static_cast<CMachineView*>(CreateMachinePane(i, doc, &parent)->PaneWidget());
-        views[i]->resize(kDefaultPanes[i].width, HeightFor(kDefaultPanes[i].rows));
-    }
+    CChildFrame* frame = host.Open(doc);
+    QApplication::processEvents();
+    if (const char* error = NotTheDefaultWindow(*frame)) state.SkipWithError(error);
     for (auto _ : state)
-        for (int i = 0; i < kPaneCount; ++i) views[i]->DrawFrame(frames[i]);
+        for (int i = 0; i < kPaneCount; ++i) frame->GetPane(i)->PaneWidget()->repaint();
+    state.counters["pane_rows"] = RowsShown(*frame);
 }
 BENCHMARK(PaintSixPanes)->Unit(benchmark::kMicrosecond);
 
@@ -102,20 +150,13 @@ void LoadLoop(COrvelDoc& doc) {
 // Runs the loop to its breakpoint once an iteration, the GUI thread handling
 // events meanwhile (paints, the registers clock) as the program's loop does.
 void RunLoop(benchmark::State& state, bool withWindow) {
-    QTemporaryDir dir;
-    ExeDirectory = dir.path().toStdString();
-    CChildFrame::SetPaneFactory(CreateMachinePane);
     auto doc = std::make_unique<COrvelDoc>();
     LoadLoop(*doc);
     doc->m_speedDlg.m_noDelayButton->click();
-    std::unique_ptr<QMdiArea> area;
+    std::unique_ptr<MachineWindowHost> host;
     if (withWindow) {
-        area = std::make_unique<QMdiArea>();
-        area->resize(1000, 800);
-        auto* frame = new CChildFrame(doc.get());
-        area->addSubWindow(frame);
-        area->show();
-        frame->show();
+        host = std::make_unique<MachineWindowHost>();
+        host->Open(*doc);
         QApplication::processEvents();
     }
     int64_t instructions = 0;
@@ -137,9 +178,8 @@ void RunLoop(benchmark::State& state, bool withWindow) {
     if (doc->LockMachine().Machine().m_PC != kEnd) state.SkipWithError("the run did not stop at the end of the loop");
     state.counters["instructions/s"] = benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
     doc->OnCloseDocument();
-    area.reset();
+    host.reset();
     doc.reset();
-    CChildFrame::SetPaneFactory({});
 }
 
 void RunNoDelayWithoutWindow(benchmark::State& state) { RunLoop(state, false); }
