@@ -6,7 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "shell/document.h"
 
@@ -85,22 +89,43 @@ void WorkerNoDelay(benchmark::State& state) {
     doc->OnCloseDocument();
 }
 BENCHMARK(WorkerNoDelay)->Unit(benchmark::kMillisecond)->UseRealTime();
-// How long a GUI edit waits for the machine while a run goes on with "No
-// Delay": at most one batch of the worker.
+// How long the GUI waits for the machine lock while a run goes on with "No
+// Delay": at most one batch of the worker. Between two requests the worker
+// runs undisturbed for half a millisecond, so each request finds it inside a
+// batch, as a paint or an edit would. The time of an iteration is the wait
+// alone; the median and the 99th percentile are reported beside it.
 void GuiLockDuringRun(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     auto doc = std::make_unique<COrvelDoc>();
     LoadProgram(doc->LockMachine().Machine().m_memory);
     doc->LockMachine().Machine().m_memory.PokeByte(kEnd + 1, 0x06);  // JMP 2006h: the loop never ends
     doc->m_speedDlg.m_noDelayButton->click();
     doc->LockMachine().Machine().m_PC = kStart;
     doc->OnRun();
-    uint32_t seen = 0;
+    std::vector<double> waits;
+    waits.reserve(static_cast<size_t>(state.max_iterations));
+    uint32_t lastTicks = doc->LockMachine().Machine().m_ticks;
+    int64_t ranBetween = 0;  // requests after which the worker had stepped on
     for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        const Clock::time_point asked = Clock::now();
         MachineLock lock = doc->LockMachine();
-        seen += lock.Machine().m_ticks;
-        benchmark::DoNotOptimize(seen);
+        const double wait = std::chrono::duration<double>(Clock::now() - asked).count();
+        state.SetIterationTime(wait);
+        waits.push_back(wait);
+        const uint32_t ticks = lock.Machine().m_ticks;
+        ranBetween += ticks != lastTicks;
+        lastTicks = ticks;
     }
     doc->OnCloseDocument();
+    if (ranBetween * 2 < state.iterations()) {
+        state.SkipWithError("the worker did not run between the requests");
+        return;
+    }
+    std::sort(waits.begin(), waits.end());
+    const auto at = [&](double fraction) { return waits[static_cast<size_t>(fraction * (waits.size() - 1))] * 1e6; };
+    state.counters["median_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
 }
-BENCHMARK(GuiLockDuringRun)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(GuiLockDuringRun)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(2000);
 }  // namespace
