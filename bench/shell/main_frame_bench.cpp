@@ -1,7 +1,10 @@
 // The main frame's per-event work: one key press through the application's
 // event filter to its command (key table, route, the view's handler, the
 // menu and button refresh that follows), and the refresh of every menu item
-// and button alone, as the program does when it goes idle.
+// and button alone, as the program does when it goes idle. A key here is
+// sent to the filter directly, without a window system; what a real key
+// costs the whole program through an X server, against a QListWidget, is
+// measured by bench/x11/key_cost.sh.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSettings>
