@@ -70,6 +70,13 @@ void CMachineView::OnActivateView(bool active) {
 
 void CMachineView::OnUpdate(DocumentView*) { Redraw(); }
 
+void CMachineView::Redraw() {
+    if (m_scrollBar)
+        update(0, 0, width() - kScrollBarWidth, height());
+    else
+        update();
+}
+
 void CMachineView::SetScrollPos(int position) {
     if (!m_scrollBar) return;
     const QSignalBlocker block(m_scrollBar);
@@ -161,22 +168,31 @@ void CMachineView::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
 }
 
-void CMachineView::PaintInto(QImage& frame) {
+void CMachineView::PaintInto(QImage& frame, const QRect& area) {
     if (frame.size() != size() || frame.format() != QImage::Format_RGB32)
         frame = QImage(size(), QImage::Format_RGB32);
     const ColorRef background = m_pDoc->m_colors.crBackground;
-    frame.fill(ToQColor(background));
-    CTextPainter painter(&frame, m_recorder);
+    // Only the lines of `area` are filled and drawn; the rest of the frame
+    // keeps the last paint's pixels, which are not shown from this one.
+    const QRect lines = area.intersected(frame.rect());
+    if (lines.isEmpty()) return;
+    const qsizetype stride = frame.bytesPerLine();
+    uchar* bits = frame.bits();
+    std::fill_n(reinterpret_cast<QRgb*>(bits + stride * lines.top()), stride / 4 * lines.height(),
+                ToQColor(background).rgb());
+    CTextPainter painter(&frame, m_recorder, lines.top(), lines.bottom() + 1);
     Draw(painter);
     if (m_kind == Kind::Scrolling)
         painter.TextOut(kTextLeft, RowY(m_nRows), std::string(static_cast<size_t>(ClosingBlankLength()), ' '),
                         background, m_pDoc->m_colors.crText);
 }
 
-void CMachineView::DrawFrame(QImage& frame) { PaintInto(frame); }
+void CMachineView::DrawFrame(QImage& frame) { PaintInto(frame, rect()); }
 
 void CMachineView::paintEvent(QPaintEvent* event) {
-    PaintInto(m_frame);
+    // A partial update (the registers' clock rows each second) draws only
+    // its own lines.
+    PaintInto(m_frame, event->rect());
     QPainter painter(this);
     painter.drawImage(event->rect(), m_frame, event->rect());
 }

@@ -100,8 +100,10 @@ protected:
     // m_nRows has changed (a resize of the visible view, or its showing).
     virtual void OnRowsChanged() {}
 
-    // Schedules a paint of the whole view from the live state.
-    void Redraw() { update(); }
+    // Schedules a paint of the whole text from the live state. The scroll bar
+    // is left out: it repaints itself when its position changes, and its
+    // style's painting costs more than all the text.
+    void Redraw();
     // The active or inactive cursor pair, without a redraw (the CPU view
     // starts active, the memory and stack views inactive).
     void UseCursorPair(bool active);
@@ -122,7 +124,8 @@ protected:
 private:
     void ApplySize();
     void OnScrollAction(int action);
-    void PaintInto(QImage& frame);
+    // Draws the lines of `area` from the live state.
+    void PaintInto(QImage& frame, const QRect& area);
 
     Kind m_kind;
     QScrollBar* m_scrollBar = nullptr;

@@ -166,7 +166,8 @@ const TextDrawing* CTextRecorder::Find(std::string_view text) const {
     return nullptr;
 }
 
-CTextPainter::CTextPainter(QImage* frame, CTextRecorder* recorder) : m_frame(frame), m_recorder(recorder) {}
+CTextPainter::CTextPainter(QImage* frame, CTextRecorder* recorder, int clipTop, int clipBottom)
+    : m_frame(frame), m_recorder(recorder), m_clipTop(clipTop), m_clipBottom(clipBottom) {}
 
 void CTextPainter::TextOut(int x, int y, std::string_view text, ColorRef back, ColorRef fore) {
     if (m_recorder) {
@@ -174,13 +175,15 @@ void CTextPainter::TextOut(int x, int y, std::string_view text, ColorRef back, C
                                                 std::string(text), back, fore});
     }
     if (!m_frame || m_frame->isNull()) return;
-    const ColouredGlyphs& glyphs = Glyphs(back, fore);
     const int width = m_frame->width();
-    const int height = m_frame->height();
-    // Clip whole cells and cell lines to the frame.
-    const int top = std::max(y, 0);
-    const int bottom = std::min(y + kLineHeight, height);
+    // Clip whole cells and cell lines to the frame and the clip band.
+    const int top = std::max({y, 0, m_clipTop});
+    const int bottom = std::min({y + kLineHeight, m_frame->height(), m_clipBottom});
     if (top >= bottom) return;
+    const ColouredGlyphs& glyphs = Glyphs(back, fore);
+    // scanLine() would ask the image whether it is shared on every line.
+    uchar* const bits = m_frame->bits();
+    const qsizetype stride = m_frame->bytesPerLine();
     for (size_t i = 0; i < text.size(); ++i) {
         const int left = x + kCellWidth * static_cast<int>(i);
         if (left >= width) break;
@@ -189,7 +192,7 @@ void CTextPainter::TextOut(int x, int y, std::string_view text, ColorRef back, C
         const int to = std::min(left + kCellWidth, width);
         const auto code = static_cast<uint8_t>(text[i]);
         for (int py = top; py < bottom; ++py) {
-            auto* line = reinterpret_cast<QRgb*>(m_frame->scanLine(py));
+            auto* line = reinterpret_cast<QRgb*>(bits + stride * py);
             std::memcpy(line + from, &glyphs.pixels[code][py - y][from - left], sizeof(QRgb) * static_cast<size_t>(to - from));
         }
     }
@@ -198,15 +201,23 @@ void CTextPainter::TextOut(int x, int y, std::string_view text, ColorRef back, C
 void CTextPainter::Line(int x0, int y0, int x1, int y1) {
     if (m_recorder) m_recorder->lines.push_back(LineDrawing{x0, y0, x1, y1});
     if (!m_frame || m_frame->isNull()) return;
-    QPainter painter(m_frame);
-    painter.setPen(QPen(Qt::black, 1));
-    // Like the classic line call, the end point itself is not drawn.
-    if (y0 == y1 && x1 > x0)
-        painter.drawLine(x0, y0, x1 - 1, y1);
-    else if (x0 == x1 && y1 > y0)
-        painter.drawLine(x0, y0, x1, y1 - 1);
-    else
+    // Like the classic line call, the end point itself is not drawn. Rules
+    // across or down a view are set pixel by pixel: a QPainter made for one
+    // line costs more than the whole text.
+    const QRect bounds = m_frame->rect();
+    if (y0 == y1 && x1 > x0) {
+        if (y0 < bounds.top() || y0 > bounds.bottom()) return;
+        auto* line = reinterpret_cast<QRgb*>(m_frame->scanLine(y0));
+        for (int x = std::max(x0, 0); x < std::min(x1, bounds.width()); ++x) line[x] = qRgb(0, 0, 0);
+    } else if (x0 == x1 && y1 > y0) {
+        if (x0 < bounds.left() || x0 > bounds.right()) return;
+        for (int y = std::max(y0, 0); y < std::min(y1, bounds.height()); ++y)
+            reinterpret_cast<QRgb*>(m_frame->scanLine(y))[x0] = qRgb(0, 0, 0);
+    } else {
+        QPainter painter(m_frame);
+        painter.setPen(QPen(Qt::black, 1));
         painter.drawLine(x0, y0, x1, y1);
+    }
 }
 
 QString CTextPainter::FontFamily() { return Font().font.family(); }

@@ -64,8 +64,10 @@ public:
 class CTextPainter {
 public:
     // Draws into `frame` (Format_RGB32; may be null to record only) and, when
-    // `recorder` is set, records every drawing.
-    CTextPainter(QImage* frame, CTextRecorder* recorder);
+    // `recorder` is set, records every drawing. Text wholly above `clipTop`
+    // or at or below `clipBottom` (pixel lines) is recorded but not drawn: a
+    // paint of part of a view leaves the rest of its frame as it was.
+    CTextPainter(QImage* frame, CTextRecorder* recorder, int clipTop = 0, int clipBottom = 1 << 30);
 
     // Text with its left edge at x and its top at y, one cell a character.
     void TextOut(int x, int y, std::string_view text, ColorRef back, ColorRef fore);
@@ -84,4 +86,6 @@ public:
 private:
     QImage* m_frame;
     CTextRecorder* m_recorder;
+    int m_clipTop;
+    int m_clipBottom;
 };

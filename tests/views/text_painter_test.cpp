@@ -86,6 +86,45 @@ TEST(TextPainter, ClipsAtTheFrameEdges) {
     EXPECT_EQ(frame.pixel(29, 9), ToQColor(kBack).rgb());
 }
 
+TEST(TextPainter, TextOutsideTheClipBandIsRecordedButNotDrawn) {
+    // Rows 0, 1 and 2; the band covers row 1 and the top 3 lines of row 2.
+    QImage frame(40, RowY(3), QImage::Format_RGB32);
+    frame.fill(Qt::red);
+    CTextRecorder recorder;
+    CTextPainter painter(&frame, &recorder, RowY(1), RowY(2) + 3);
+    for (int row = 0; row < 3; ++row) painter.TextAt(0, row, " ", kBack, kFore);
+    EXPECT_EQ(recorder.texts.size(), 3u);
+    const struct {
+        int y;
+        bool drawn;
+    } lines[] = {{RowY(0), false}, {RowY(1) - 1, false}, {RowY(1), true},        {RowY(2) - 1, true},
+                 {RowY(2), true},  {RowY(2) + 2, true},  {RowY(2) + 3, false}, {RowY(3) - 1, false}};
+    for (const auto& line : lines)
+        EXPECT_EQ(frame.pixel(ColumnX(0), line.y), line.drawn ? ToQColor(kBack).rgb() : QColor(Qt::red).rgb()) << line.y;
+}
+
+TEST(TextPainter, RulesStopBeforeTheirEndPoint) {
+    QImage frame(20, 20, QImage::Format_RGB32);
+    frame.fill(Qt::white);
+    CTextPainter painter(&frame, nullptr);
+    painter.Line(2, 5, 10, 5);
+    painter.Line(15, 1, 15, 9);
+    const QRgb black = qRgb(0, 0, 0);
+    const struct {
+        int x;
+        int y;
+        bool set;
+    } pixels[] = {{1, 5, false}, {2, 5, true},  {9, 5, true},   {10, 5, false}, {2, 4, false},
+                  {15, 0, false}, {15, 1, true}, {15, 8, true}, {15, 9, false}, {14, 4, false}};
+    for (const auto& p : pixels) EXPECT_EQ(frame.pixel(p.x, p.y) == black, p.set) << p.x << "," << p.y;
+    // Rules that run off the frame are cut at its edges.
+    painter.Line(-5, 19, 40, 19);
+    painter.Line(0, -3, 0, 50);
+    EXPECT_EQ(frame.pixel(19, 19), black);
+    EXPECT_EQ(frame.pixel(0, 0), black);
+    EXPECT_EQ(frame.pixel(0, 19), black);
+}
+
 TEST(TextPainter, FontIsTheBitmapCellFontWhenInstalled) {
     if (!CTextPainter::UsesBitmapFont()) GTEST_SKIP() << "Terminus not installed; using " << CTextPainter::FontFamily().toStdString();
     EXPECT_TRUE(CTextPainter::FontFamily().contains("Terminus", Qt::CaseInsensitive));
