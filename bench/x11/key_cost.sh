@@ -5,6 +5,7 @@
 #
 #   bench/x11/key_cost.sh [build-dir] [keys per round] [pairs]
 #
+# ORVEL=path times another build of the program against the same list.
 # Both programs run at once on one Xvfb; each round focuses one of them and
 # sends it the keys with XTest (xdotool), so the X server sees what a typed key
 # makes. The cost of a round is the program's utime+stime (/proc/<pid>/stat)
@@ -16,7 +17,7 @@ here="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(cd "${1:-$here/build/release}" && pwd)"
 keys=${2:-2000}
 pairs=${3:-7}
-orvel="$build/bin/orvel"
+orvel="${ORVEL:-$build/bin/orvel}"
 list="$build/bin/bench_list_widget_keys"
 image="$here/examples/rst55_counter.bin"
 for tool in Xvfb xdotool; do

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     for (int row = 0; row < 4096; ++row)
         list.addItem(QStringLiteral("%1  %2").arg(row, 4, 16, QLatin1Char('0')).arg(row * 7 & 0xFF, 2, 16, QLatin1Char('0')).toUpper());
     list.setCurrentRow(0);
-    list.resize(640, 480);
+    // The size of the default machine window's CPU pane: 15 rows of text.
+    list.resize(456, 228);
     list.show();
     list.setFocus();
     return app.exec();
