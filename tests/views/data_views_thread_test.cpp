@@ -48,7 +48,10 @@ TEST(DataViewsDuringARun, RepaintMoveAndTickWhileTheWorkerSteps) {
         stack.OnCommand(i % 2 ? ID_KEY_CTRL_DOWN : ID_KEY_CTRL_UP);
         QCoreApplication::processEvents();
     }
-    // The real clock ticks at least once during the run.
+    // The real clock ticks at least once during the run. Only a tick after
+    // the calls above counts: theirs were microseconds apart, time in which
+    // a worker on a busy machine may not have taken a step.
+    clockTicks = 0;
     ASSERT_TRUE(QTest::qWaitFor([&] { return clockTicks > 0; }, 20000));
     // The machine ran during that period: a rate above zero.
     EXPECT_EQ(registers.ClockText().size(), 6u);
