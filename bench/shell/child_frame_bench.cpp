@@ -2,33 +2,19 @@
 // views, and the window shown and laid out in the MDI area; then the same with
 // the new document that File New makes first.
 #include <QApplication>
-#include <QMdiArea>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
-#include "platform/exe_directory.h"
-#include "shell/child_frame.h"
-#include "shell/document.h"
-#include "views/pane_factory.h"
+#include "bench/support/machine_window_host.h"
 
 namespace {
 struct WindowBench {
-    WindowBench() {
-        ExeDirectory = dir.path().toStdString();
-        CChildFrame::SetPaneFactory(CreateMachinePane);
-        area.resize(1200, 900);
-        area.show();
-        QApplication::processEvents();
-    }
-    ~WindowBench() { CChildFrame::SetPaneFactory({}); }
+    WindowBench() : host(1200, 900) { QApplication::processEvents(); }
 
     void OpenAndShow(COrvelDoc* doc) {
-        auto* frame = new CChildFrame(doc);
-        area.addSubWindow(frame);
-        frame->show();
+        CChildFrame* frame = host.Open(*doc);
         QApplication::processEvents();
         benchmark::DoNotOptimize(frame->GetActivePane());
         last = frame;
@@ -38,8 +24,7 @@ struct WindowBench {
         QApplication::processEvents();
     }
 
-    QTemporaryDir dir;
-    QMdiArea area;
+    MachineWindowHost host;
     CChildFrame* last = nullptr;
 };
 

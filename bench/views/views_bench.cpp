@@ -5,9 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QMdiArea>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QEventLoop>
 
@@ -16,7 +14,7 @@
 #include <array>
 #include <memory>
 
-#include "platform/exe_directory.h"
+#include "bench/support/machine_window_host.h"
 #include "shell/child_frame.h"
 #include "shell/command_ids.h"
 #include "shell/document.h"
@@ -39,27 +37,6 @@ constexpr std::array<PaneSize, kPaneCount> kDefaultPanes = {{
 }};
 
 int HeightFor(int rows) { return 3 + 15 * rows; }
-
-// Where File New puts a machine window: an MDI area with room for it. The
-// layout file is the default one (a folder without one).
-struct MachineWindowHost {
-    MachineWindowHost() {
-        ExeDirectory = dir.path().toStdString();
-        CChildFrame::SetPaneFactory(CreateMachinePane);
-        area.resize(1000, 800);
-        area.show();
-    }
-    ~MachineWindowHost() { CChildFrame::SetPaneFactory({}); }
-    // A new default machine window, shown and laid out.
-    CChildFrame* Open(COrvelDoc& doc) {
-        auto* frame = new CChildFrame(&doc);
-        area.addSubWindow(frame);
-        frame->show();
-        return frame;
-    }
-    QTemporaryDir dir;
-    QMdiArea area;
-};
 
 int RowsShown(const CChildFrame& frame) {
     int rows = 0;
