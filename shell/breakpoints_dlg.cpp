@@ -5,6 +5,7 @@
 
 #include "platform/dialog_keys.h"
 #include "platform/dialog_units.h"
+#include "platform/window_place_keeper.h"
 #include "shell/resource_ids.h"
 
 CBreakPointsDlg::CBreakPointsDlg(QWidget* parent)
@@ -13,6 +14,7 @@ CBreakPointsDlg::CBreakPointsDlg(QWidget* parent)
     setProperty("controlId", IDD_BREAKPOINTS);
     setWindowTitle(QStringLiteral("BreakPoints"));
     setFont(DialogFont());
+    new WindowPlaceKeeper(this);
     setSizeGripEnabled(false);
     resize(DialogUnitsToPixelsX(120), DialogUnitsToPixelsY(99));
 

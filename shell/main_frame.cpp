@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolTip>
@@ -21,6 +22,7 @@
 #include "devices/my_list_ctrl.h"
 #include "platform/exe_directory.h"
 #include "platform/message_box.h"
+#include "platform/window_owner.h"
 #include "shell/child_frame.h"
 #include "shell/command_ids.h"
 #include "shell/command_table.h"
@@ -86,6 +88,8 @@ CMainFrame::CMainFrame(COrvelApp& app) : m_app(app), m_documentCommands(*this, a
     BuildStatusBar();
 
     m_devicesDlg = new CDevicesDlg(this);
+    // Mapped before the main window, so the hint must name it explicitly.
+    SetWindowOwner(m_devicesDlg, this);
     PlaceDevicesDialog();
     m_devicesDlg->show();
     // The list fills itself when it takes the focus, which a dialog shown
@@ -240,6 +244,9 @@ CChildFrame* CMainFrame::AddMachineWindow(COrvelDoc* doc) {
     connect(frame, &CChildFrame::Closing, this, &CMainFrame::OnChildClosing);
     connect(doc, &DocumentBase::TitleChanged, this, &CMainFrame::UpdateTitle);
     m_mdiArea->addSubWindow(frame);
+    // The document's tool windows stay above this window.
+    SetWindowOwner(&doc->m_breakPointsDlg, this);
+    SetWindowOwner(&doc->m_speedDlg, this);
     frame->show();
     m_mdiArea->setActiveSubWindow(frame);
     OnIdleUpdateCmdUI();
@@ -370,6 +377,24 @@ void CMainFrame::PlaceDevicesDialog() {
 void CMainFrame::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     PlaceDevicesDialog();
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (event->spontaneous() || m_shownOnce) return;
+    m_shownOnce = true;
+    // The Devices dialog was mapped before this window, when a window manager
+    // could not yet tell whose tool it is: it would stay under this window.
+    // Mapped again once this one is, it is kept above it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_devicesDlg->isVisible()) return;
+            m_devicesDlg->hide();
+            PlaceDevicesDialog();
+            m_devicesDlg->show();
+        },
+        Qt::QueuedConnection);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

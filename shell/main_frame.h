@@ -83,6 +83,7 @@ public:
 
 protected:
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -114,6 +115,7 @@ private:
     std::vector<QMenu*> m_mainMenus;     // menu 128's top-level menus
     std::vector<QMenu*> m_machineMenus;  // menu 129's
     bool m_machineMenuShown = false;
+    bool m_shownOnce = false;
     std::vector<CChildFrame*> m_frames;  // open, not closing
     QPointer<CChildFrame> m_activeFrame;  // the last machine window activated
 };

@@ -7,6 +7,7 @@
 
 #include "platform/dialog_keys.h"
 #include "platform/dialog_units.h"
+#include "platform/window_place_keeper.h"
 #include "shell/resource_ids.h"
 
 CSpeedDlg::CSpeedDlg(QWidget* parent)
@@ -15,6 +16,7 @@ CSpeedDlg::CSpeedDlg(QWidget* parent)
     setProperty("controlId", IDD_SPEED);
     setWindowTitle(QStringLiteral("Cpu Speed"));
     setFont(DialogFont());
+    new WindowPlaceKeeper(this);
     setFixedSize(DialogUnitsToPixelsX(207), DialogUnitsToPixelsY(55));
 
     auto* slower = new QLabel(QStringLiteral("Slower"), this);

@@ -1,6 +1,7 @@
 #include "common/device_app.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
@@ -8,6 +9,7 @@
 #include <dlfcn.h>
 
 #include "common/device_window.h"
+#include "platform/window_owner.h"
 
 namespace {
 // Widgets only on the thread of a running QApplication.
@@ -24,6 +26,14 @@ QObject* WidgetOfWindow(QObject* object) {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->windowHandle() == window) return top;
     return object;
+}
+
+// The host's main window, which the device's window stays above; null in a
+// host without one.
+QWidget* HostMainWindow() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(top)) return top;
+    return nullptr;
 }
 }  // namespace
 
@@ -69,6 +79,7 @@ bool CDeviceApp::SaveConfig(const DeviceConfigFile& record, std::string* reason)
 
 void CDeviceApp::ShowWindow() {
     if (CDeviceWindow* window = Window()) {
+        SetWindowOwner(window, HostMainWindow());
         window->show();
         window->raise();
         window->activateWindow();

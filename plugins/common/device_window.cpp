@@ -6,12 +6,14 @@
 #include <QPushButton>
 
 #include "common/dialog_units.h"
+#include "platform/window_place_keeper.h"
 
 CDeviceWindow::CDeviceWindow(const QString& caption, const DeviceAboutInfo& about)
     : QDialog(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_about(about) {
     setWindowTitle(caption);
     setFont(DialogFont(font()));
+    new WindowPlaceKeeper(this);
     m_pMenu = new QMenu(this);
     m_pMenu->setObjectName("contextMenu");
     QAction* about_action = m_pMenu->addAction("About");
