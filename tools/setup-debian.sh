@@ -1,7 +1,8 @@
 # Sourced by run-tests.sh and run-orvel.sh: installs the Debian packages the
 # build needs when any is missing.
 orvel_packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
-                qt6-base-dev xvfb xauth xfonts-terminus)
+                qt6-base-dev xvfb xauth xfonts-terminus
+                openbox xdotool x11-utils)  # the last three: the desktop tests
 orvel_missing=()
 for p in "${orvel_packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || orvel_missing+=("$p")
