@@ -34,7 +34,9 @@ COrvelDoc::COrvelDoc() : m_speedDlg(nullptr), m_breakPointsDlg(nullptr) {
 
     m_colors.crBackground = 0;
     m_colors.crText = 0x000000;
-    m_colors.crHighlight = 0xFFFFFF;
+    // Red: reads on the light window colour the views draw on (4.4:1 on
+    // #EFEFEF, where white gave 1.15:1) and stays apart from the cursor's text.
+    m_colors.crHighlight = 0x0000E0;
     m_colors.crRomText = 0x464646;
     m_colors.crCursorBack = 0xC00000;
     m_colors.crCursorText = 0x50C8C8;

@@ -78,7 +78,7 @@ TEST_F(DocumentTest, AFreshDocumentStartsClearWithItsColours) {
     EXPECT_FALSE(doc->m_breakPointsDlg.isVisible());
     EXPECT_EQ(doc->m_speedDlg.m_delay, 16000);
     const ColorScheme& c = doc->m_colors;
-    const ColorRef expected[] = {0x000000, 0xFFFFFF, 0x464646, 0xC00000, 0x50C8C8, 0x969696,
+    const ColorRef expected[] = {0x000000, 0x0000E0, 0x464646, 0xC00000, 0x50C8C8, 0x969696,
                                  0x000000, 0x0000C0, 0x50C8C8, 0x7A7A7A, 0x000000};
     const ColorRef actual[] = {c.crText, c.crHighlight, c.crRomText, c.crCursorBack, c.crCursorText,
                                c.crInactiveCursorBack, c.crInactiveCursorText, c.crBreakpointBack,
