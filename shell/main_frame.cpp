@@ -11,10 +11,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QShowEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolTip>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -88,10 +88,6 @@ CMainFrame::CMainFrame(COrvelApp& app) : m_app(app), m_documentCommands(*this, a
     BuildStatusBar();
 
     m_devicesDlg = new CDevicesDlg(this);
-    // Mapped before the main window, so the hint must name it explicitly.
-    SetWindowOwner(m_devicesDlg, this);
-    PlaceDevicesDialog();
-    m_devicesDlg->show();
     // The list fills itself when it takes the focus, which a dialog shown
     // beside a starting main window does not get.
     m_devicesDlg->m_list->RefreshDeviceList();
@@ -379,22 +375,19 @@ void CMainFrame::moveEvent(QMoveEvent* event) {
     PlaceDevicesDialog();
 }
 
-void CMainFrame::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (event->spontaneous() || m_shownOnce) return;
+void CMainFrame::setVisible(bool visible) {
+    QMainWindow::setVisible(visible);
+    if (!visible || m_shownOnce) return;
     m_shownOnce = true;
-    // The Devices dialog was mapped before this window, when a window manager
-    // could not yet tell whose tool it is: it would stay under this window.
-    // Mapped again once this one is, it is kept above it.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!m_devicesDlg->isVisible()) return;
-            m_devicesDlg->hide();
-            PlaceDevicesDialog();
-            m_devicesDlg->show();
-        },
-        Qt::QueuedConnection);
+    // The Devices dialog comes up with this window, just after it: mapped
+    // before its owner, a window manager could not tell whose tool it is and
+    // would leave it under this window.
+    PlaceDevicesDialog();
+    m_devicesDlg->show();
+    if (QWindow* window = m_devicesDlg->windowHandle()) {
+        window->installEventFilter(this);
+        m_placeDevicesOnFrame = true;
+    }
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
@@ -416,6 +409,17 @@ bool CMainFrame::event(QEvent* event) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // A place given to the Devices dialog before its window manager framed it
+    // lands on its client area instead of its frame: once it is framed and
+    // shown, it is placed once more.
+    if (watched == m_devicesDlg->windowHandle()) {
+        if (m_placeDevicesOnFrame && event->type() == QEvent::Expose &&
+            m_devicesDlg->frameGeometry() != m_devicesDlg->geometry()) {
+            m_placeDevicesOnFrame = false;
+            PlaceDevicesDialog();
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     // The toolbar buttons: the prompt while the pointer rests on one, and no
     // tooltip for a command without one.
     switch (event->type()) {

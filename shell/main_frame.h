@@ -35,8 +35,10 @@ class CMainFrame : public QMainWindow, public CommandTarget {
     Q_OBJECT
 public:
     // Builds the window (90% of the screen, centred, not yet shown), its menus,
-    // bars and status bar, and the Devices dialog, visible.
+    // bars and status bar, and the Devices dialog, which shows with it.
     explicit CMainFrame(COrvelApp& app);
+    // The first show also shows the Devices dialog.
+    void setVisible(bool visible) override;
     ~CMainFrame() override;
 
     // Machine windows. AddMachineWindow takes the document: it is ended and
@@ -83,7 +85,6 @@ public:
 
 protected:
     void moveEvent(QMoveEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -116,6 +117,7 @@ private:
     std::vector<QMenu*> m_machineMenus;  // menu 129's
     bool m_machineMenuShown = false;
     bool m_shownOnce = false;
+    bool m_placeDevicesOnFrame = false;  // until the Devices dialog's frame is known
     std::vector<CChildFrame*> m_frames;  // open, not closing
     QPointer<CChildFrame> m_activeFrame;  // the last machine window activated
 };

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <string>
+
 #include "tests/support/desktop_session.h"
 
 namespace {
@@ -57,6 +59,27 @@ protected:
             << (now ? now->x : -1) << "," << (now ? now->y : -1);
     }
 
+    // Polls until the Devices dialog's frame has its top-left corner 360
+    // pixels left of the main window's frame's right edge and 80 below its
+    // top; `where` tells the last places seen.
+    bool DevicesBesideMain(XWindow devices, std::string* where) {
+        std::optional<XRect> mainFrame, frame;
+        const bool placed = session.WaitUntil([&] {
+            mainFrame = session.FrameRect(main);
+            frame = session.FrameRect(devices);
+            return mainFrame && frame && frame->x == mainFrame->x + mainFrame->width - 360 &&
+                   frame->y == mainFrame->y + 80;
+        });
+        *where = QString("main frame at %1,%2 width %3, Devices frame at %4,%5")
+                     .arg(mainFrame ? mainFrame->x : -1)
+                     .arg(mainFrame ? mainFrame->y : -1)
+                     .arg(mainFrame ? mainFrame->width : -1)
+                     .arg(frame ? frame->x : -1)
+                     .arg(frame ? frame->y : -1)
+                     .toStdString();
+        return placed;
+    }
+
     // A key pressed with the main window active.
     void KeyOnMain(const QString& keys) {
         ASSERT_TRUE(session.Activate(main));
@@ -81,11 +104,13 @@ protected:
     XWindow main = 0;
 };
 
-TEST_F(ToolWindowsDesktopTest, DevicesDialogIsAboveTheMainWindowAtStart) {
+TEST_F(ToolWindowsDesktopTest, DevicesDialogIsAboveTheMainWindowAtStartBesideItsTopRightCorner) {
     StartWith({"Vartine.d85"});
     const XWindow devices = WaitForWindow("^Devices$");
     ASSERT_NE(devices, 0u);
     EXPECT_TRUE(StaysAboveMain(devices));
+    std::string where;
+    EXPECT_TRUE(DevicesBesideMain(devices, &where)) << where;
 }
 
 TEST_F(ToolWindowsDesktopTest, ToolWindowsStayAboveTheMainWindowWhenItIsClickedOrRaised) {
@@ -165,6 +190,9 @@ TEST_P(PluginWindowDesktopTest, ComesUpAboveTheMainWindowAndBackWhereItWas) {
     StartWith({c.file});
     const XWindow devices = WaitForWindow("^Devices$");
     ASSERT_NE(devices, 0u);
+    // A click must not land where the dialog was before it took its place.
+    std::string where;
+    ASSERT_TRUE(DevicesBesideMain(devices, &where)) << where;
     // The first row lies under the list's heading; a double-click loads the
     // device and shows its window.
     const int rowX = 30, rowY = 24;

@@ -86,7 +86,12 @@ bool DesktopSession::StartDesktop() {
         const std::optional<QString> out = RunTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
         return out && out->contains("window id #");
     });
-    if (!managing) m_error = "openbox does not manage the display (are x11-utils installed?)";
+    if (!managing) {
+        QFile log(m_folder.filePath("openbox.log"));
+        log.open(QIODevice::ReadOnly);
+        m_error = QString("openbox does not manage display %1 (are x11-utils installed?); its log:\n%2")
+                      .arg(m_display, QString::fromLocal8Bit(log.readAll()));
+    }
     return managing;
 }
 
@@ -171,6 +176,18 @@ std::optional<XRect> DesktopSession::ClientRect(XWindow window) {
         return re.match(*out).captured(1).toInt();
     };
     return XRect{field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
+}
+
+std::optional<XRect> DesktopSession::FrameRect(XWindow window) {
+    const std::optional<XRect> client = ClientRect(window);
+    const std::optional<QString> out = RunTool("xprop", {"-id", QString::number(window), "_NET_FRAME_EXTENTS"});
+    if (!client || !out || !out->contains('=')) return std::nullopt;
+    // left, right, top, bottom
+    const QStringList extents = out->section('=', 1).split(',');
+    if (extents.size() != 4) return std::nullopt;
+    const int left = extents[0].trimmed().toInt(), right = extents[1].trimmed().toInt();
+    const int top = extents[2].trimmed().toInt(), bottom = extents[3].trimmed().toInt();
+    return XRect{client->x - left, client->y - top, client->width + left + right, client->height + top + bottom};
 }
 
 QString DesktopSession::Title(XWindow window) {

@@ -49,6 +49,8 @@ public:
     std::optional<XWindow> FindWindow(const QString& titlePattern);
     // The client area in root coordinates.
     std::optional<XRect> ClientRect(XWindow window);
+    // The window manager's frame around the client area, in root coordinates.
+    std::optional<XRect> FrameRect(XWindow window);
     QString Title(XWindow window);
     // The window that has the keyboard focus, 0 for none.
     XWindow ActiveWindow();
