@@ -5,20 +5,22 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 #include "devices/device_host.h"
 #include "devices/device_tables.h"
 
 namespace {
 // Marks rows that have a slot.
 constexpr int kHasSlotRole = Qt::UserRole + 1;
-}
+// The narrowest each column may be, in pixels.
+constexpr int kColumnWidths[] = {114, 54, 100, 70};
+}  // namespace
 
 CMyListCtrl::CMyListCtrl(QWidget* parent) : QTreeWidget(parent) {
     setObjectName("deviceList");
     setColumnCount(4);
     setHeaderLabels({"Device Name", "Status", "I/O Ports", "IRQs"});
-    const int widths[] = {114, 54, 100, 70};
-    for (int c = 0; c < 4; ++c) setColumnWidth(c, widths[c]);
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header()->setSectionsMovable(false);
     setRootIsDecorated(false);
@@ -30,6 +32,19 @@ CMyListCtrl::CMyListCtrl(QWidget* parent) : QTreeWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
+    FitColumns();
+}
+
+void CMyListCtrl::FitColumns() {
+    int total = 0;
+    for (int c = 0; c < 4; ++c) {
+        const int width = std::max({kColumnWidths[c], header()->sectionSizeHint(c), sizeHintForColumn(c)});
+        setColumnWidth(c, width);
+        total += width;
+    }
+    // The window grows to show every column whole: no text is cut and no
+    // scroll bar takes a row's place.
+    setMinimumWidth(total + 2 * frameWidth());
 }
 
 void CMyListCtrl::RefreshDeviceList() {
@@ -41,6 +56,7 @@ void CMyListCtrl::RefreshDeviceList() {
         item->setData(0, kHasSlotRole, row.hasSlot);
         addTopLevelItem(item);
     }
+    FitColumns();
 }
 
 void CMyListCtrl::LoadDeviceConfig(int slot) { ::LoadDeviceConfig(slot); }

@@ -29,6 +29,9 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    // Widens the columns to their headings and texts, never below their
+    // standard widths, and keeps the list as wide as its columns.
+    void FitColumns();
     // The row's slot, or -1 for no row or a row without a slot.
     int SelectedSlot() const;
 };

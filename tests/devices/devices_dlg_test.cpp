@@ -2,6 +2,8 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -55,6 +57,43 @@ TEST_F(DevicesDlgTest, ToolWindowWithFourColumnsFillingItsClientArea) {
 
     m_dlg->resize(500, 300);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_list->geometry() == m_dlg->rect(); }, 2000));
+}
+
+// The two plug-ins' rows, in the dialog's own 8-point font: no column cuts
+// its heading or a text, none is narrower than its standard width, and the
+// window is wide enough for all four, so no scroll bar shows.
+TEST_F(DevicesDlgTest, ColumnsShowTheirHeadingsAndThePluginTextsWhole) {
+    Copy(BuiltVartine(), "Vartine.d85");
+    Copy(std::string(ORVEL_DEVICES_DIR) + "/Nabrolet.d85", "Nabrolet.d85");
+    m_list->RefreshDeviceList();
+    ASSERT_EQ(m_list->topLevelItemCount(), 2);
+    // Loaded once, each writes its configuration file: its name and ports.
+    for (int slot = 0; slot < 2; ++slot) ASSERT_TRUE(LoadDevice(slot));
+    m_list->RefreshDeviceList();
+    QStringList names;
+    for (int row = 0; row < 2; ++row) names << m_list->topLevelItem(row)->text(0);
+    ASSERT_TRUE(names.contains("Seiko G1216B1N000")) << names.join(", ").toStdString();
+
+    EXPECT_EQ(m_list->font().pointSize(), 8);
+    EXPECT_EQ(m_list->font(), m_dlg->font());
+    const QFontMetrics metrics(m_list->font());
+    // The item view leaves this much on each side of a cell's text.
+    const int margin = m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_list) + 1;
+    const int standard[] = {114, 54, 100, 70};
+    int total = 0;
+    for (int c = 0; c < 4; ++c) {
+        const int width = m_list->columnWidth(c);
+        total += width;
+        EXPECT_GE(width, standard[c]) << c;
+        EXPECT_GE(width, m_list->header()->sectionSizeHint(c)) << m_list->headerItem()->text(c).toStdString();
+        for (int row = 0; row < 2; ++row) {
+            const QString text = m_list->topLevelItem(row)->text(c);
+            EXPECT_EQ(metrics.elidedText(text, Qt::ElideRight, width - 2 * margin).toStdString(), text.toStdString());
+        }
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_list->viewport()->width() >= total; }, 10000))
+        << m_list->viewport()->width() << " for columns of " << total;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_list->horizontalScrollBar()->isVisible(); }, 10000));
 }
 
 TEST_F(DevicesDlgTest, FocusRefreshesTheRows) {
