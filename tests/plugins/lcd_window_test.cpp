@@ -2,6 +2,7 @@
 // file, its window and menu, the "Seiko Configuration" dialog and the timer
 // that repaints the picture.
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -115,15 +116,32 @@ TEST_F(LcdWindowTest, AboutBoxFromTheContextMenu) {
     Load();
     QString caption;
     QStringList texts;
-    WhenModal([&](QWidget* box) {
-        caption = box->windowTitle();
-        for (QLabel* label : box->findChildren<QLabel*>()) texts << label->text();
-        box->close();
+    QRect box, picture, notice, ok;
+    WhenModal([&](QWidget* about) {
+        caption = about->windowTitle();
+        box = about->rect();
+        for (QLabel* label : about->findChildren<QLabel*>()) {
+            texts << label->text();
+            if (label->text().isEmpty()) picture = label->geometry();
+            if (label->text() == "A device plug-in for Orvel") notice = label->geometry();
+        }
+        if (auto* button = about->findChild<QPushButton*>()) ok = button->geometry();
+        about->close();
     });
     Action("aboutAction")->trigger();
     EXPECT_EQ(caption, "About Seiko");
     EXPECT_TRUE(texts.contains("Seiko G1216B1N000 LCD Emulator v1.0b"));
     EXPECT_TRUE(m_lcd->isVisible());
+
+    // The OK button keeps the dialog's margin (the picture's from the top
+    // left) from the notice above it and from the bottom edge.
+    ASSERT_FALSE(notice.isNull());
+    ASSERT_FALSE(ok.isNull());
+    const int margin = picture.top();
+    EXPECT_GT(margin, 0);
+    EXPECT_GE(ok.top() - (notice.bottom() + 1), margin);
+    EXPECT_GE(box.bottom() - ok.bottom(), margin);
+    EXPECT_EQ(ok.center().x(), box.center().x());
 }
 
 // The timer repaints only a picture that changed, once a tick however many
