@@ -126,6 +126,8 @@ TEST_F(ToolWindowsDesktopTest, ToolWindowsStayAboveTheMainWindowWhenItIsClickedO
     const std::optional<XRect> area = session.ClientRect(main);
     ASSERT_TRUE(area);
     ASSERT_TRUE(session.Click(main, 40, area->height - 80));
+    // The manager has taken the click once the main window is the active one.
+    ASSERT_TRUE(session.WaitUntil([&] { return session.ActiveWindow() == main; }));
     for (XWindow tool : {breakpoints, speed, devices}) EXPECT_TRUE(StaysAboveMain(tool)) << tool;
     ASSERT_TRUE(session.XdoTool({"windowraise", QString::number(main)}));
     for (XWindow tool : {breakpoints, speed, devices}) EXPECT_TRUE(StaysAboveMain(tool)) << tool;

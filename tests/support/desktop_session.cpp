@@ -48,9 +48,18 @@ bool DesktopSession::StartDesktop() {
     QDir(m_folder.path()).mkpath("config");
     QDir(m_folder.path()).mkpath("runtime");
     QFile::setPermissions(m_folder.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // A display another program takes at the same moment fails the server or
+    // the manager at start: a fresh server on another display then.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (StartServerAndManager()) return true;
+        Stop(m_windowManager);
+        Stop(m_server);
+    }
+    return false;
+}
 
-    // -displayfd: the server picks a free display and names it on stdout once
-    // it accepts clients.
+bool DesktopSession::StartServerAndManager() {
+    // -displayfd: the server picks a free display and names it on stdout.
     m_server = std::make_unique<QProcess>();
     m_server->setProcessChannelMode(QProcess::SeparateChannels);
     m_server->setStandardErrorFile(m_folder.filePath("xvfb.log"));
@@ -67,10 +76,17 @@ bool DesktopSession::StartDesktop() {
     });
     number = number.trimmed();
     if (number.isEmpty()) {
-        m_error = "Xvfb named no display";
+        m_error = "Xvfb named no display: " + Log("xvfb.log");
         return false;
     }
     m_display = ":" + QString::fromLatin1(number);
+    const bool serving = WaitUntil([&] {
+        return m_server->state() == QProcess::Running && RunTool("xwininfo", {"-root"}).has_value();
+    });
+    if (!serving) {
+        m_error = QString("Xvfb does not serve display %1 (are x11-utils installed?): %2").arg(m_display, Log("xvfb.log"));
+        return false;
+    }
 
     m_windowManager = std::make_unique<QProcess>();
     m_windowManager->setProcessEnvironment(Environment());
@@ -83,25 +99,29 @@ bool DesktopSession::StartDesktop() {
     }
     // The manager is in charge once it names its check window on the root.
     const bool managing = WaitUntil([&] {
+        if (m_windowManager->state() != QProcess::Running) return true;
         const std::optional<QString> out = RunTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
         return out && out->contains("window id #");
-    });
-    if (!managing) {
-        QFile log(m_folder.filePath("openbox.log"));
-        log.open(QIODevice::ReadOnly);
-        m_error = QString("openbox does not manage display %1 (are x11-utils installed?); its log:\n%2")
-                      .arg(m_display, QString::fromLocal8Bit(log.readAll()));
-    }
+    }) && m_windowManager->state() == QProcess::Running;
+    if (!managing) m_error = QString("openbox does not manage display %1: %2").arg(m_display, Log("openbox.log"));
     return managing;
+}
+
+QString DesktopSession::Log(const QString& name) const {
+    QFile log(m_folder.filePath(name));
+    return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString("(no log)");
 }
 
 bool DesktopSession::StartOrvel(const QStringList& plugins, const QStringList& arguments) {
     const QDir bin(m_folder.filePath("bin"));
     bin.mkpath("Devices");
     const QString exe = bin.filePath("orvel");
-    if (!QFile::copy(ORVEL_EXE, exe)) {
-        m_error = QString("cannot copy %1").arg(ORVEL_EXE);
-        return false;
+    // The program and the helper it trial-loads plug-ins with, side by side.
+    for (const char* file : {ORVEL_EXE, ORVEL_LOAD_CHECKER}) {
+        if (!QFile::copy(file, bin.filePath(QFileInfo(file).fileName()))) {
+            m_error = QString("cannot copy %1").arg(file);
+            return false;
+        }
     }
     for (const QString& plugin : plugins) {
         if (!QFile::copy(QString(ORVEL_DEVICES_DIR) + "/" + plugin, bin.filePath("Devices/" + plugin))) {
@@ -123,7 +143,13 @@ bool DesktopSession::StartOrvel(const QStringList& plugins, const QStringList& a
         m_main = FindWindow(kMainWindowTitle).value_or(0);
         return m_main != 0;
     });
-    if (m_main == 0) m_error = "orvel's main window does not show";
+    if (m_main == 0) {
+        m_error = QString("orvel's main window does not show (%1; windows: %2); its output:\n%3")
+                      .arg(m_orvel->state() == QProcess::Running ? QString("running")
+                                                                 : QString("ended with %1").arg(m_orvel->exitCode()),
+                           RunTool("xdotool", {"search", "--name", "."}).value_or("none").simplified(),
+                           Log("orvel.log"));
+    }
     return m_main != 0;
 }
 

@@ -1,6 +1,6 @@
 // The built program on a desktop of its own: an Xvfb server on a free display,
-// the openbox window manager on it, and a copy of orvel with the chosen
-// plug-ins beside it in a temporary folder (its own HOME too), so that tests
+// the openbox window manager on it, and a copy of orvel (with its plug-in load
+// checker) and the chosen plug-ins beside it in a temporary folder (its own HOME too), so that tests
 // running side by side never share a display, a settings file or a plug-in's
 // configuration file. The windows are found, driven and measured from outside
 // with xdotool, xprop and xwininfo, as a user's window manager sees them.
@@ -75,6 +75,9 @@ public:
     XWindow MainWindow() const { return m_main; }
 
 private:
+    bool StartServerAndManager();
+    // A log file of the session's folder, for the reason of a failure.
+    QString Log(const QString& name) const;
     // Runs an X client on the session's display; its standard output, or
     // nothing when it failed.
     std::optional<QString> RunTool(const QString& program, const QStringList& arguments);
