@@ -3,13 +3,14 @@
 #include <QString>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
-#include <mutex>
 #include <string_view>
 #include <system_error>
 
+#include "devices/device_call_word.h"
 #include "devices/device_tables.h"
 #include "devices/elf_check.h"
 #include "devices/load_check.h"
@@ -42,6 +43,22 @@ struct ConfigureScope {
 };
 
 bool ValidSlot(int slot) { return slot >= 0 && slot < kDeviceSlotCount; }
+
+// Lower-case hexadecimal without leading zeros: "0h", "20h", "ffh".
+std::string PortText(int port) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string text;
+    if (port >= 16) text += kHex[port >> 4 & 15];
+    text += kHex[port & 15];
+    return text + 'h';
+}
+
+// The Devices list's name: the record's title without its trailing blanks.
+std::string TitleOf(const DeviceConfigFile& record) {
+    std::string name = DeviceTitleText(record);
+    name.erase(name.find_last_not_of(' ') + 1);
+    return name;
+}
 
 bool EndsWithD85IgnoringCase(const std::string& name) {
     if (name.size() <= 4) return false;
@@ -80,8 +97,13 @@ void StoreEntryPoints(DeviceSlot& s, void* const* addresses) {
 #undef ORVEL_STORE_ENTRY_POINT
 }
 
-// Both run with DeviceRoutingLock held exclusively.
-void UnassignLocked(int slot) {
+// How long a routing change or an unload waits for a machine that is inside
+// the device: far above any call that returns, short enough for the GUI.
+constexpr auto kDeviceCallBound = std::chrono::seconds(2);
+
+// The map changes take effect one entry at a time; the callers then wait for
+// the calls that the old entries let in (WaitForDeviceCallsToLeave).
+void UnassignPorts(int slot) {
     for (int p = 0; p < kPortCount; ++p) {
         int32_t expected = slot;
         InPortMap[p].compare_exchange_strong(expected, -1);
@@ -89,21 +111,34 @@ void UnassignLocked(int slot) {
         OutPortMap[p].compare_exchange_strong(expected, -1);
     }
 }
-void RouteLocked(int slot, const DeviceConfigFile& record) {
+// Returns the slots that lose a port to this one.
+DeviceSlotSet RoutePorts(int slot, const DeviceConfigFile& record) {
+    DeviceSlotSet losers;
+    const auto take = [&](std::atomic<int32_t>& entry) {
+        const int32_t old = entry.exchange(slot);
+        if (old >= 0 && old < kDeviceSlotCount && old != slot) losers.set(static_cast<std::size_t>(old));
+    };
     for (int p = 0; p < kPortCount; ++p) {
-        if (record.PortFlags[p] & kPortFlagIn) InPortMap[p].store(slot);
-        if (record.PortFlags[p] & kPortFlagOut) OutPortMap[p].store(slot);
+        if (record.PortFlags[p] & kPortFlagIn) take(InPortMap[p]);
+        if (record.PortFlags[p] & kPortFlagOut) take(OutPortMap[p]);
     }
+    return losers;
 }
 
-// Routes from the file, optionally dropping the old routes first, in one
-// step for the machine's IN and OUT.
+// Routes from the file, optionally dropping the old routes first. Returns
+// once no machine is still inside a call that an old route let in, or after
+// kDeviceCallBound (a device that does not answer keeps that call; nothing is
+// released under it).
 void Route(int slot, bool dropOldRoutes) {
     DeviceConfigFile record;
     const bool readable = ReadDeviceConfigForHost(ConfigPath(slot), record);
-    std::unique_lock lock(DeviceRoutingLock);
-    if (dropOldRoutes) UnassignLocked(slot);
-    if (readable) RouteLocked(slot, record);
+    DeviceSlotSet changed;
+    if (dropOldRoutes) {
+        UnassignPorts(slot);
+        changed.set(static_cast<std::size_t>(slot));
+    }
+    if (readable) changed |= RoutePorts(slot, record);
+    if (changed.any()) WaitForDeviceCallsToLeave(changed, kDeviceCallBound);
 }
 
 void TellLoadFailure(int slot, const char* what, const std::string& error) {
@@ -167,14 +202,23 @@ bool OpenAndBind(int slot, int count, void** addresses) {
 
 bool Unload(int slot, bool tellFailure) {
     DeviceSlot& s = DeviceTable[slot];
-    {
-        // No IN or OUT is inside the library once this lock is ours, and none
-        // finds a route to it afterwards.
-        std::unique_lock lock(DeviceRoutingLock);
-        s.loaded.store(0);
-        UnassignLocked(slot);
-        ClearEntryPoints(s);
+    s.loaded.store(0);
+    UnassignPorts(slot);
+    // No IN or OUT finds a route to the library any more; wait for those that
+    // found one before.
+    DeviceCall stuck;
+    DeviceSlotSet only;
+    only.set(static_cast<std::size_t>(slot));
+    if (!WaitForDeviceCallsToLeave(only, kDeviceCallBound, &stuck)) {
+        // A machine is still inside it: the library stays, loaded and routed
+        // as before, rather than vanish under that machine.
+        s.loaded.store(1);
+        Route(slot, false);
+        if (tellFailure) ShowMessageBox(QString::fromStdString(DeviceNotAnsweringText(stuck) +
+                                                               "\nIt stays loaded."));
+        return false;
     }
+    ClearEntryPoints(s);
     s.module = nullptr;
     std::string error;
     if (g_library[slot].Close(&error)) return true;
@@ -186,13 +230,11 @@ bool Unload(int slot, bool tellFailure) {
 std::string DevicesFolder() { return ExeDirectory + "/Devices/"; }
 
 std::string PortsText(const DeviceConfigFile& record) {
-    static const char kHex[] = "0123456789abcdef";
     std::string text;
     for (int p = 0; p < kPortCount; ++p) {
         if (record.PortFlags[p] == 0) continue;
-        if (p >= 16) text += kHex[p >> 4];
-        text += kHex[p & 15];
-        text += "h,";
+        text += PortText(p);
+        text += ',';
     }
     if (!text.empty()) text.pop_back();
     return text;
@@ -240,9 +282,7 @@ std::vector<DeviceListRow> ListDevices() {
         row.status = DeviceTable[slot].loaded.load() == 1 ? "Loaded" : "Waiting";
         DeviceConfigFile record;
         if (ReadDeviceConfigForHost(ConfigPath(slot), record)) {
-            std::string name = DeviceTitleText(record);
-            name.erase(name.find_last_not_of(' ') + 1);
-            row.name = name;
+            row.name = TitleOf(record);
             row.ports = PortsText(record);
             row.irqs = InterruptsText(record);
         } else {
@@ -322,11 +362,22 @@ void LoadDeviceConfig(int slot) {
 
 void UnassignDevice(int slot) {
     if (!ValidSlot(slot)) return;
-    std::unique_lock lock(DeviceRoutingLock);
-    UnassignLocked(slot);
+    UnassignPorts(slot);
+    DeviceSlotSet only;
+    only.set(static_cast<std::size_t>(slot));
+    WaitForDeviceCallsToLeave(only, kDeviceCallBound);
 }
 
 void UnloadAllDevices() {
     for (int slot = 0; slot < kDeviceSlotCount; ++slot)
         if (DeviceTable[slot].loaded.load() == 1 && !g_inConfigure[slot]) Unload(slot, false);
+}
+
+std::string DeviceNotAnsweringText(const DeviceCall& call) {
+    if (!call.inside || !ValidSlot(call.slot)) return {};
+    std::string name = g_fileName[call.slot];
+    DeviceConfigFile record;
+    if (ReadDeviceConfigForHost(ConfigPath(call.slot), record)) name = TitleOf(record);
+    return "The device \"" + name + "\" does not answer: a machine has been waiting for its " +
+           (call.out ? "OUT to port " : "IN from port ") + PortText(call.port) + ".";
 }

@@ -1,12 +1,13 @@
 // The plug-in host's table work, apart from any widget: listing the "*.d85"
 // files of the Devices folder, loading, configuring and unloading plug-ins,
 // and routing their ports. GUI thread only (the machine's IN and OUT meet it
-// through DeviceRoutingLock).
+// through each machine's DeviceCallWord).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "devices/device_call_word.h"
 #include "devices/device_config_file.h"
 
 // DeviceSlot::loaded while a slot's library is in memory for one gConfigure
@@ -42,8 +43,10 @@ std::string InterruptsText(const DeviceConfigFile& record);
 // the user is told which file and why; the slot stays not loaded.
 bool LoadDevice(int slot);
 
-// Marks the slot not loaded, removes its routes and releases its library.
-// False, after the message "unload error", when the release fails.
+// Marks the slot not loaded, removes its routes and releases its library once
+// no machine is inside it. False, after the message "unload error", when the
+// release fails; false after a message naming the device and port when a
+// machine stays inside it for seconds: the slot is then left loaded and routed.
 bool UnloadDevice(int slot);
 
 // gShowWindow of a loaded slot.
@@ -57,10 +60,16 @@ void ConfigureDevice(int slot);
 // overwrites other devices' claims); nothing when the file is unreadable.
 void LoadDeviceConfig(int slot);
 
-// Every port-map entry that holds the slot becomes -1. The interrupt block is
+// Every port-map entry that holds the slot becomes -1; returns when no
+// machine is inside a call those entries let in (or after a few seconds). The interrupt block is
 // left alone: its words are requests and hold times, not slot numbers.
 void UnassignDevice(int slot);
 
 // At exit, before the QApplication goes: unloads every loaded plug-in, so no
 // plug-in window outlives the GUI. Silent.
 void UnloadAllDevices();
+
+// What the user is told about a machine stuck inside a plug-in: the device's
+// name and the port, e.g. The device "Basic I/O" does not answer: a machine
+// has been waiting for its IN from port 20h. Empty when `call` is inside none.
+std::string DeviceNotAnsweringText(const DeviceCall& call);

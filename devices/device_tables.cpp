@@ -1,7 +1,5 @@
 #include "devices/device_tables.h"
 
-#include <mutex>
-
 DeviceSlot DeviceTable[kDeviceSlotCount];
 
 // Constant-initialised to -1, so every port is unassigned before any code runs,
@@ -17,10 +15,8 @@ constinit std::atomic<int32_t> OutPortMap[kPortCount] = {ORVEL_UNASSIGNED_256};
 #undef ORVEL_UNASSIGNED_16
 #undef ORVEL_UNASSIGNED_4
 alignas(std::atomic_ref<int32_t>::required_alignment) int32_t InterruptLines[kInterruptWordCount] = {};
-std::shared_mutex DeviceRoutingLock;
 
 void ResetDeviceTables() {
-    std::unique_lock lock(DeviceRoutingLock);
     for (int p = 0; p < kPortCount; ++p) {
         InPortMap[p].store(-1, std::memory_order_relaxed);
         OutPortMap[p].store(-1, std::memory_order_relaxed);

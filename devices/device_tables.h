@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <shared_mutex>
 #include <string>
 #include <type_traits>
 
@@ -45,11 +44,6 @@ inline int32_t LoadInterruptWord(int word) {
 inline void StoreInterruptWord(int word, int32_t value) {
     std::atomic_ref<int32_t>(InterruptLines[word]).store(value, std::memory_order_relaxed);
 }
-
-// IN and OUT hold this shared around the map look-up and the device call;
-// routing changes and unloading a library take it exclusively, so no library
-// is released while a worker is inside its gRead or gWrite.
-extern std::shared_mutex DeviceRoutingLock;
 
 // The start-up state: every port unassigned, the interrupt block zero, no slot
 // loaded.

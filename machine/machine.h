@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "devices/device_call_word.h"
 #include "machine/memory.h"
 
 // Flag bits of m_F.
@@ -85,6 +86,10 @@ public:
     int32_t m_lastInstrTicks = 0;    // T-states of the instruction just executed
     uint8_t m_parity[256] = {};      // 1 = even number of 1 bits
 
+    // The plug-in call this machine is inside, if any: readable from any
+    // thread without the machine's lock.
+    DeviceCall CurrentDeviceCall() const { return m_deviceCall.Current(); }
+
 private:
     void BuildTextTables();    // m_length, m_mnemonic, m_asmStem (opcode_tables.cpp)
     void BuildTimingTable();   // m_timing (timing_table.cpp)
@@ -128,6 +133,7 @@ private:
     // IN and OUT through the port maps (port_io.cpp).
     void PortIn(uint8_t port);
     void PortOut(uint8_t port);
+    DeviceCallWord m_deviceCall;
     // RIM and SIM (interrupts.cpp).
     uint8_t ReadInterruptMask() const;
     void SetInterruptMask(uint8_t value);

@@ -1,32 +1,28 @@
 // IN and OUT through the process-wide port maps. An unrouted port costs one
-// relaxed load and no lock. A routed one holds DeviceRoutingLock shared across
-// the look-up and the call, so the host cannot unload the library under us;
-// the entry is read again under the lock because it may have changed.
+// relaxed load. A routed one announces the call in this machine's own word
+// before it reads the entry again and calls the device, so the host, which
+// waits for such announcements after changing a route, never releases a
+// library under us; nothing written here is shared with another machine.
 #include <atomic>
-#include <mutex>
-#include <shared_mutex>
 
 #include "devices/device_tables.h"
 #include "machine/machine.h"
 
-namespace {
-bool IsSlot(int32_t slot) { return slot >= 0 && slot < kDeviceSlotCount; }
-}  // namespace
-
 void CMachine::PortIn(uint8_t port) {
-    if (InPortMap[port].load(std::memory_order_relaxed) == -1) return;  // A unchanged
-    std::shared_lock lock(DeviceRoutingLock);
-    const int32_t slot = InPortMap[port].load(std::memory_order_relaxed);
-    if (!IsSlot(slot)) return;
+    const int32_t routed = InPortMap[port].load(std::memory_order_relaxed);
+    if (routed == -1) return;  // A unchanged
+    const int32_t slot = m_deviceCall.Enter(InPortMap[port], routed, port, false);
+    if (slot < 0) return;
     if (GReadProc read = DeviceTable[slot].gRead.load(std::memory_order_acquire))
         m_A = static_cast<uint8_t>(read(port));  // only the low byte counts
+    m_deviceCall.Leave();
 }
 
 void CMachine::PortOut(uint8_t port) {
-    if (OutPortMap[port].load(std::memory_order_relaxed) == -1) return;
-    std::shared_lock lock(DeviceRoutingLock);
-    const int32_t slot = OutPortMap[port].load(std::memory_order_relaxed);
-    if (!IsSlot(slot)) return;
-    if (GWriteProc write = DeviceTable[slot].gWrite.load(std::memory_order_acquire))
-        write(port, m_A);
+    const int32_t routed = OutPortMap[port].load(std::memory_order_relaxed);
+    if (routed == -1) return;
+    const int32_t slot = m_deviceCall.Enter(OutPortMap[port], routed, port, true);
+    if (slot < 0) return;
+    if (GWriteProc write = DeviceTable[slot].gWrite.load(std::memory_order_acquire)) write(port, m_A);
+    m_deviceCall.Leave();
 }

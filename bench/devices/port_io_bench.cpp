@@ -1,9 +1,10 @@
-// What IN and OUT cost through CMachine::Step now that a routed port holds
-// DeviceRoutingLock shared around the look-up and the device call (so the
-// host cannot release a library under a running program): unrouted ports,
-// routed ports on one thread, and routed ports on several machines' threads
-// at once, all sharing the one lock. The device is a trivial in-process one,
-// so the figures are the host's overhead alone.
+// What IN and OUT cost through CMachine::Step, a routed port announcing each
+// device call in its machine's own word (so the host cannot release a library
+// under a running program): unrouted ports, routed ports on one thread, and
+// routed and unrouted IN on 1, 2 and 4 machines' threads at once, which must
+// not slow each other down. The device is a trivial in-process one that
+// writes nothing shared, so the figures are the host's overhead alone; the
+// time per iteration is one machine's, for kBatch instructions.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -17,6 +18,8 @@ namespace {
 constexpr int kBatch = 1000;
 std::atomic<int> g_latch{0};
 
+// OUT stores (one machine at a time measures it); IN only reads, so that
+// machines on several threads share nothing but read-only lines.
 void FakeWrite(int, int value) { g_latch.store(value, std::memory_order_relaxed); }
 int FakeRead(int) { return g_latch.load(std::memory_order_relaxed); }
 
@@ -50,13 +53,24 @@ void BM_PortLoop(benchmark::State& state) {
         for (int i = 0; i < kBatch; ++i) machine.Step();
     benchmark::DoNotOptimize(machine.m_A);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kBatch);
+    // One machine's time per instruction, whatever the number of threads.
+    state.counters["machine_s_per_instr"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kBatch,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert | benchmark::Counter::kAvgThreads);
     if (state.thread_index() == 0) Route(false);
 }
 
 }  // namespace
 
 BENCHMARK(BM_PortLoop)->ArgNames({"opcode", "routed"})->Args({0xDB, 0})->Args({0xDB, 1})->Args({0xD3, 0})->Args({0xD3, 1});
-// Several running documents doing IN at once share the lock's counter.
-BENCHMARK(BM_PortLoop)->ArgNames({"opcode", "routed"})->Args({0xDB, 1})->Threads(2)->Threads(4)->UseRealTime();
+// Several running documents doing IN at once, side by side with one.
+BENCHMARK(BM_PortLoop)
+    ->ArgNames({"opcode", "routed"})
+    ->Args({0xDB, 1})
+    ->Args({0xDB, 0})
+    ->Threads(1)
+    ->Threads(2)
+    ->Threads(4)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -1,7 +1,8 @@
 // The process-wide interrupt block and port routing shared by machines on
 // several threads and by device code: no countdown lost, a latch taken once,
-// a device's store never overwritten, device calls made under the routing
-// lock and unrouted ports free of it. Also run under ThreadSanitizer.
+// a device's store never overwritten, device calls announced in the calling
+// machine's own word, and the host's wait for them. Also run under
+// ThreadSanitizer.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,7 +10,6 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <shared_mutex>
 #include <thread>
 #include <vector>
 
@@ -111,63 +111,145 @@ TEST_F(SharedLinesTest, DeviceStoreDuringCountdownIsKept) {
     cpu.join();
 }
 
-std::atomic<int> g_exclusiveAvailableDuringRead{-1};
+// A device call seen from inside the device and from the host.
+std::atomic<const CMachine*> g_caller{nullptr};
+DeviceCall g_seenInside;
 
-int ReadWhileCheckingTheLock(int) {
-    // From another thread: the routing lock must be held shared right now.
-    std::thread probe([] {
-        const bool got = DeviceRoutingLock.try_lock();
-        if (got) DeviceRoutingLock.unlock();
-        g_exclusiveAvailableDuringRead.store(got ? 1 : 0);
-    });
-    probe.join();
+int ReadAndLookAtTheWord(int) {
+    g_seenInside = g_caller.load()->CurrentDeviceCall();
     return 0x42;
 }
+void WriteAndLookAtTheWord(int, int) { g_seenInside = g_caller.load()->CurrentDeviceCall(); }
 
-TEST_F(SharedLinesTest, RoutedInCallsTheDeviceUnderTheRoutingLock) {
-    DeviceTable[3].gRead.store(&ReadWhileCheckingTheLock);
+TEST_F(SharedLinesTest, ADeviceIsCalledWhileItsMachineNamesTheCall) {
+    DeviceTable[3].gRead.store(&ReadAndLookAtTheWord);
+    DeviceTable[3].gWrite.store(&WriteAndLookAtTheWord);
     InPortMap[0x10].store(3);
+    OutPortMap[0x11].store(3);
     auto machine = std::make_unique<CMachine>(0);
-    machine->m_memory.PokeByte(0x0000, 0xDB);
-    machine->m_memory.PokeByte(0x0001, 0x10);
-    machine->Step();
-    EXPECT_EQ(machine->m_A, 0x42);
-    EXPECT_EQ(g_exclusiveAvailableDuringRead.load(), 0);
-    DeviceTable[3].gRead.store(nullptr);
-}
-
-// While the host holds the routing lock exclusively (unloading a library,
-// say), IN and OUT on unrouted ports go on without waiting for it.
-TEST_F(SharedLinesTest, UnroutedPortsDoNotWaitForTheRoutingLock) {
-    std::mutex m;
-    std::condition_variable cv;
-    bool held = false;
-    bool done = false;
-    bool holderTimedOut = false;
-    std::thread holder([&] {
-        std::unique_lock routing(DeviceRoutingLock);
-        std::unique_lock lock(m);
-        held = true;
-        cv.notify_all();
-        holderTimedOut = !cv.wait_for(lock, std::chrono::seconds(20), [&] { return done; });
-    });
-    {
-        std::unique_lock lock(m);
-        cv.wait(lock, [&] { return held; });
-    }
-    auto machine = std::make_unique<CMachine>(0);
+    g_caller.store(machine.get());
     const uint8_t program[] = {0xDB, 0x10, 0xD3, 0x11};  // IN 10h; OUT 11h
     for (int i = 0; i < 4; ++i) machine->m_memory.PokeByte(static_cast<uint16_t>(i), program[i]);
-    machine->Step();
-    machine->Step();
-    EXPECT_EQ(machine->m_PC, 0x0004);
-    {
-        std::lock_guard lock(m);
-        done = true;
+    struct Expected {
+        bool out;
+        int port;
+    };
+    for (const Expected e : {Expected{false, 0x10}, Expected{true, 0x11}}) {
+        g_seenInside = {};
+        machine->Step();
+        EXPECT_TRUE(g_seenInside.inside) << e.port;
+        EXPECT_EQ(g_seenInside.slot, 3);
+        EXPECT_EQ(g_seenInside.port, e.port);
+        EXPECT_EQ(g_seenInside.out, e.out);
+        EXPECT_FALSE(machine->CurrentDeviceCall().inside) << "after the call";
     }
-    cv.notify_all();
-    holder.join();
-    EXPECT_FALSE(holderTimedOut);
+    EXPECT_EQ(machine->m_A, 0x42);
+    DeviceTable[3].gRead.store(nullptr);
+    DeviceTable[3].gWrite.store(nullptr);
+}
+
+// A device that holds its IN until it is let go.
+struct Gate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool entered = false;
+    bool open = false;
+    bool returned = false;
+};
+Gate* g_gate = nullptr;
+
+int ReadUntilLetGo(int) {
+    std::unique_lock lock(g_gate->m);
+    g_gate->entered = true;
+    g_gate->cv.notify_all();
+    g_gate->cv.wait(lock, [] { return g_gate->open; });
+    g_gate->returned = true;
+    return 0x42;
+}
+int ReadAtOnce(int) { return 0x24; }
+
+// While the host waits for a call into one slot, machines on other slots and
+// on unrouted ports go on; the wait ends only after that call has returned.
+TEST_F(SharedLinesTest, TheHostWaitsForCallsIntoItsSlotOnly) {
+    Gate gate;
+    g_gate = &gate;
+    DeviceTable[3].gRead.store(&ReadUntilLetGo);
+    DeviceTable[4].gRead.store(&ReadAtOnce);
+    InPortMap[0x10].store(3);
+    InPortMap[0x12].store(4);
+    CMachine held(0);
+    held.m_memory.PokeByte(0x0000, 0xDB);
+    held.m_memory.PokeByte(0x0001, 0x10);
+    std::thread stuck([&] { held.Step(); });
+    {
+        std::unique_lock lock(gate.m);
+        gate.cv.wait(lock, [&] { return gate.entered; });
+    }
+    InPortMap[0x10].store(-1);  // the host's change, then its wait
+    bool waited = false;
+    bool returnedFirst = false;
+    std::thread host([&] {
+        DeviceSlotSet slots;
+        slots.set(3);
+        waited = WaitForDeviceCallsToLeave(slots, std::chrono::seconds(60));
+        std::lock_guard lock(gate.m);
+        returnedFirst = gate.returned;
+    });
+
+    CMachine other(0);
+    const uint8_t program[] = {0xDB, 0x12, 0xDB, 0x11, 0xD3, 0x11, 0xDB, 0x10};  // IN 12h; IN 11h; OUT 11h; IN 10h
+    for (int i = 0; i < 8; ++i) other.m_memory.PokeByte(static_cast<uint16_t>(i), program[i]);
+    other.m_A = 0;
+    for (int i = 0; i < 4; ++i) other.Step();
+    EXPECT_EQ(other.m_PC, 0x0008);
+    EXPECT_EQ(other.m_A, 0x24) << "slot 4 answered; the unrouted ports and the unrouted 10h left A alone";
+
+    {
+        std::lock_guard lock(gate.m);
+        gate.open = true;
+    }
+    gate.cv.notify_all();
+    stuck.join();
+    host.join();
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(returnedFirst);
+    EXPECT_EQ(held.m_A, 0x42);
+    DeviceTable[3].gRead.store(nullptr);
+    DeviceTable[4].gRead.store(nullptr);
+}
+
+// A call that does not come back within the bound: the wait gives up and says
+// which machine call it was.
+TEST_F(SharedLinesTest, AWaitForACallThatDoesNotReturnEndsAndNamesIt) {
+    Gate gate;
+    g_gate = &gate;
+    DeviceTable[5].gRead.store(&ReadUntilLetGo);
+    InPortMap[0x33].store(5);
+    CMachine held(0);
+    held.m_memory.PokeByte(0x0000, 0xDB);
+    held.m_memory.PokeByte(0x0001, 0x33);
+    std::thread stuck([&] { held.Step(); });
+    {
+        std::unique_lock lock(gate.m);
+        gate.cv.wait(lock, [&] { return gate.entered; });
+    }
+    InPortMap[0x33].store(-1);
+    DeviceSlotSet slots;
+    slots.set(5);
+    DeviceCall left;
+    EXPECT_FALSE(WaitForDeviceCallsToLeave(slots, std::chrono::milliseconds(30), &left));
+    EXPECT_TRUE(left.inside);
+    EXPECT_EQ(left.slot, 5);
+    EXPECT_EQ(left.port, 0x33);
+    EXPECT_FALSE(left.out);
+    {
+        std::lock_guard lock(gate.m);
+        gate.open = true;
+    }
+    gate.cv.notify_all();
+    stuck.join();
+    EXPECT_TRUE(WaitForDeviceCallsToLeave(slots, std::chrono::seconds(60)));
+    DeviceTable[5].gRead.store(nullptr);
 }
 
 }  // namespace
