@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "machine/machine.h"
 #include "tests/devices/device_folder_fixture.h"
@@ -54,4 +56,70 @@ TEST_F(DeviceHostThreads, WorkerDoesInAndOutWhileTheGuiLoadsAndUnloads) {
     stop = true;
     worker.join();
     EXPECT_TRUE(m_messages.isEmpty());
+}
+
+// Four machines, each on its own thread, doing IN and OUT on ports both
+// devices claim, while the GUI thread loads, configures and unloads the two
+// devices in overlapping order. A library released under a call would crash
+// here; a race shows under ThreadSanitizer.
+TEST_F(DeviceHostThreads, FourMachinesRunWhileTheGuiLoadsConfiguresAndUnloads) {
+    Copy(BuiltVartine(), "Vartine.d85");
+    Copy(Fixture("Probe.d85"), "Probe.d85");
+    DeviceConfigFile probe = PanelRecord(0x20);
+    probe.PortFlags[0x21] = 3;  // the probe also serves a port of its own
+    WriteRecord("Probe.cfg", probe);
+    ListDevices();  // Probe.d85 is slot 0, Vartine.d85 slot 1
+
+    // loop: IN 20h; INR A; OUT 20h; IN 21h; OUT 21h; JMP loop
+    const uint8_t program[] = {0xDB, 0x20, 0x3C, 0xD3, 0x20, 0xDB, 0x21, 0xD3, 0x21, 0xC3, 0x00, 0x00};
+    constexpr int kMachines = 4;
+    std::vector<std::unique_ptr<CMachine>> machines;
+    for (int m = 0; m < kMachines; ++m) {
+        machines.push_back(std::make_unique<CMachine>(0));
+        for (std::size_t i = 0; i < sizeof program; ++i)
+            machines.back()->m_memory.PokeByte(static_cast<uint16_t>(i), program[i]);
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<long> steps[kMachines] = {};
+    std::vector<std::thread> workers;
+    for (int m = 0; m < kMachines; ++m)
+        workers.emplace_back([&, m] {
+            while (!stop.load(std::memory_order_relaxed)) {
+                machines[m]->Step();
+                steps[m].fetch_add(1, std::memory_order_relaxed);
+            }
+        });
+    const auto allMoved = [&](const long (&before)[kMachines]) {
+        for (int m = 0; m < kMachines; ++m)
+            if (steps[m].load() < before[m] + 200) return false;
+        return true;
+    };
+
+    for (int round = 0; round < 8; ++round) {
+        // Round by round: probe, both, panel alone, both again, in turn.
+        const bool probe = round % 4 != 2;
+        const bool panel = round % 4 != 0;
+        long before[kMachines];
+        for (int m = 0; m < kMachines; ++m) before[m] = steps[m].load();
+        if (probe) {
+            ASSERT_TRUE(LoadDevice(0)) << round;
+        }
+        if (panel) {
+            ASSERT_TRUE(LoadDevice(1)) << round;
+        }
+        // Takes the shared port back while it is in use; in round 2 the probe
+        // is not loaded, so this is a short load beside the running machines.
+        ConfigureDevice(round % 2);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return allMoved(before); }, 10000)) << round;
+        if (probe) {
+            ASSERT_TRUE(UnloadDevice(0)) << round;
+        }
+        if (panel) {
+            ASSERT_TRUE(UnloadDevice(1)) << round;
+        }
+        QCoreApplication::processEvents();
+    }
+    stop = true;
+    for (std::thread& worker : workers) worker.join();
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
 }
