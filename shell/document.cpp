@@ -20,6 +20,9 @@
 namespace {
 std::atomic<int> g_newDocumentCount{0};
 
+constexpr const char* kMachineNotAnswering =
+    "The machine does not answer: it is inside a device that has not returned.\nNothing was changed.";
+
 // "Cannot open name.bin." over the reason as a sentence of its own.
 void TellFileFailure(const char* what, const QString& path, QString reason) {
     if (!reason.isEmpty()) reason[0] = reason[0].toUpper();
@@ -72,14 +75,15 @@ bool COrvelDoc::OnNewDocument() {
 
 void COrvelDoc::LoadImage(const QByteArray& image) {
     const qsizetype loaded = std::min<qsizetype>(image.size(), kMemoryImageMaxLoad);
-    MachineLock lock = LockMachine();
+    MachineLock lock = LockMachine();  // a document being opened: no worker yet
     for (qsizetype i = 0; i < loaded; ++i)
         m_machine.m_memory.PokeByte(static_cast<uint16_t>(i), static_cast<uint8_t>(image[i]));
 }
 
 QByteArray COrvelDoc::SaveImage() {
     QByteArray image(kMemoryImageSaveSize, 0);
-    MachineLock lock = LockMachine();
+    MachineLock lock = TryLockMachine();
+    if (!lock) return {};
     for (int i = 0; i < kMemoryImageSaveSize; ++i)
         image[i] = static_cast<char>(m_machine.m_memory.ReadByte(static_cast<uint16_t>(i)));
     return image;
@@ -100,8 +104,13 @@ bool COrvelDoc::OnOpenDocument(const QString& path) {
 
 bool COrvelDoc::OnSaveDocument(const QString& path) {
     // Complete (written, on the disk, checked) before it replaces the old file.
+    const QByteArray image = SaveImage();
+    if (image.isEmpty()) {
+        TellFileFailure("Cannot save", path, QString::fromLatin1(kMachineNotAnswering));
+        return false;
+    }
     QString reason;
-    if (!WriteFileCompletely(path, SaveImage(), &reason)) {
+    if (!WriteFileCompletely(path, image, &reason)) {
         TellFileFailure("Cannot save", path, reason);
         return false;
     }
@@ -109,10 +118,9 @@ bool COrvelDoc::OnSaveDocument(const QString& path) {
     return true;
 }
 
-void COrvelDoc::OnCloseDocument() {
-    m_bRunRequested.store(0);
-    WaitForWorker();
-}
+bool COrvelDoc::OnCloseDocument() { return m_abandoned || StopWorker(kWorkerStopGrace); }
+
+void COrvelDoc::TellMachineNotAnswering() { ShowMessageBox(QString::fromLatin1(kMachineNotAnswering)); }
 
 void COrvelDoc::RefreshBreakpointList() {
     struct Row {
@@ -122,7 +130,8 @@ void COrvelDoc::RefreshBreakpointList() {
     };
     std::vector<Row> rows;
     {
-        MachineLock lock = LockMachine();
+        MachineLock lock = TryLockMachine();
+        if (!lock) return;  // the list keeps its rows until the next stop
         for (int address = 0; address < 65536; ++address)
             if (m_breakpointState[address] != BP_NONE)
                 rows.push_back({static_cast<uint16_t>(address), m_breakpointState[address], m_hitCount[address]});
@@ -145,6 +154,7 @@ void COrvelDoc::RefreshBreakpointList() {
 
 void COrvelDoc::OnCopyBinaryToLpt() {
     const QByteArray image = SaveImage();
+    if (image.isEmpty()) return TellMachineNotAnswering();
     auto wait = std::make_unique<CWaitDlg>(nullptr);
     // Let the window appear; no input is handled until the copy ends.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -176,7 +186,8 @@ void COrvelDoc::OnUpdateRun(CommandUi& ui) { ui.checked = m_bRunRequested.load()
 
 void COrvelDoc::OnTraceInto() {
     {
-        MachineLock lock = LockMachine();
+        MachineLock lock = TryLockMachine();
+        if (!lock) return TellMachineNotAnswering();
         m_stepResult = m_machine.Step();
     }
     RaiseFollowPcAndUpdate();
@@ -184,7 +195,8 @@ void COrvelDoc::OnTraceInto() {
 
 void COrvelDoc::OnGoToCursor() {
     {
-        MachineLock lock = LockMachine();
+        MachineLock lock = TryLockMachine();
+        if (!lock) return TellMachineNotAnswering();
         m_machine.m_PC = m_cursorAddress;
     }
     RaiseFollowPcAndUpdate();
@@ -198,7 +210,11 @@ void COrvelDoc::OnProgramReset() {
     // close joining a worker that waits for this lock.
     m_bResetting.store(1);
     {
-        MachineLock lock = LockMachine();
+        MachineLock lock = TryLockMachine();
+        if (!lock) {
+            m_bResetting.store(0);
+            return TellMachineNotAnswering();
+        }
         m_machine.Reset();
         m_resetCount.fetch_add(1);
     }

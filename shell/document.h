@@ -5,13 +5,15 @@
 //
 // Threads: everything here runs on the GUI thread but the run worker
 // (RunThreadProc). The machine, m_breakpointState and m_hitCount are reached
-// from outside only through LockMachine(), whose guard hands them out. Never call
-// OnRun, OnCloseDocument or WaitForWorker while holding that lock.
+// from outside only through LockMachine() or, on the GUI thread,
+// TryLockMachine(), whose guards hand them out. Never call OnRun,
+// OnCloseDocument or WaitForWorker while holding that lock.
 #pragma once
 
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <thread>
 
@@ -27,6 +29,9 @@ enum BreakpointState : uint8_t { BP_NONE = 0, BP_ACTIVE = 1, BP_DISABLED = 2 };
 
 inline constexpr int kMemoryImageMaxLoad = 65536;
 inline constexpr int kMemoryImageSaveSize = 8192;
+// How long a stop, a new Run or a close waits for the worker before the user
+// is told which device does not answer.
+inline constexpr std::chrono::milliseconds kWorkerStopGrace{3000};
 
 class COrvelDoc : public DocumentBase, public CommandTarget {
     Q_OBJECT
@@ -45,9 +50,14 @@ public:
     // `image` go to address 0 on; the save (also what goes to the parallel port)
     // is the 8192 bytes of the ROM region.
     void LoadImage(const QByteArray& image);
+    // Empty when the running machine did not answer in time.
     QByteArray SaveImage();
-    // Ends the run worker; the caller then deletes the document.
-    void OnCloseDocument();
+    // Ends the run worker; the caller then deletes the document. False when
+    // the worker has not come back kWorkerStopGrace after the stop request
+    // (inside a device that does not answer): the caller asks the user, and
+    // either quits or abandons the worker (AbandonWorker) and never deletes
+    // the document.
+    bool OnCloseDocument();
 
     void RefreshBreakpointList();
     void OnCopyBinaryToLpt();
@@ -63,16 +73,43 @@ public:
     void OnEmulationSpeed();
     void OnUpdateEmulationSpeed(CommandUi& ui);
 
-    // The only way to the machine and the breakpoint and hit-count tables.
+    // The only ways to the machine and the breakpoint and hit-count tables.
+    // LockMachine waits as long as it takes (tests, a document no worker has
+    // run yet); the GUI thread uses TryLockMachine, which gives up after
+    // kGuiLockWait, and tests it.
     [[nodiscard]] MachineLock LockMachine() { return MachineLock(m_gate, m_machine, m_breakpointState, m_hitCount); }
+    [[nodiscard]] MachineLock TryLockMachine() {
+        return MachineLock(m_gate, m_machine, m_breakpointState, m_hitCount, kGuiLockWait);
+    }
+    // Tells the user that an action could not reach the machine in time.
+    static void TellMachineNotAnswering();
     // Joins the worker, if one was started. GUI thread.
     void WaitForWorker();
+    // Asks the worker to stop and joins it if it ends within `bound`; true
+    // when no worker is left.
+    bool StopWorker(std::chrono::milliseconds bound);
+    // The device call the machine is inside, without the lock: what a worker
+    // that does not come back is waiting for.
+    DeviceCall CurrentDeviceCall() const { return m_machine.CurrentDeviceCall(); }
+    // Lets a worker that does not come back go on alone: the document must
+    // live as long as the process from here on.
+    void AbandonWorker();
+    bool HasAbandonedWorker() const { return m_abandoned; }
+    // Workers abandoned in this process: the program then ends without
+    // waiting for them or releasing what they may be using.
+    static int AbandonedWorkerCount();
     // The most workers that ever ran this document's machine at once.
     int PeakWorkerCount() const { return m_peakWorkers.load(); }
 
     // Tests make the next worker start fail as a thread that cannot be made.
     static void SetFailWorkerStartForTests(bool fail);
 
+signals:
+    // A stop or a new Run found the worker still inside a device after
+    // kWorkerStopGrace.
+    void WorkerNotAnswering();
+
+public:
     ColorScheme m_colors;
     std::atomic<int32_t> m_bAtBreakpoint{0};
     uint16_t m_cursorAddress = 0;
@@ -96,6 +133,8 @@ private:
 
     MachineGate m_gate;
     std::thread m_worker;
+    std::atomic<bool> m_workerDone{true};  // set by the worker as its last act
+    bool m_abandoned = false;
     std::atomic<uint32_t> m_resetCount{0};  // Program resets so far; the worker re-tests PC after one
     std::atomic<int> m_liveWorkers{0};
     std::atomic<int> m_peakWorkers{0};

@@ -3,7 +3,10 @@
 // thread does to the machine or the breakpoint tables while a run may be going
 // on (trace, go to cursor, reset, edits, hit-count zeroing, reading them for
 // display) holds a MachineLock. A GUI lock request makes the worker step aside
-// at the end of its batch, so an edit waits at most one batch.
+// at the end of its batch, so an edit waits at most one batch, unless the
+// worker is inside a device that does not answer: the GUI thread therefore
+// takes the lock with TryLockMachine(), which gives up after kGuiLockWait and
+// leaves the caller to keep its last picture or to drop the action.
 //
 // The lock is also the only way in: it hands out the machine and the
 // breakpoint and hit-count tables, so nothing outside the document can read a
@@ -13,6 +16,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 
@@ -20,6 +24,10 @@ class CMachine;
 
 using BreakpointTable = uint8_t[65536];  // BreakpointState values
 using HitCountTable = uint32_t[65536];
+
+// The longest the GUI thread waits for a running machine: well above one
+// batch, short enough that a window never seems to hang.
+inline constexpr std::chrono::milliseconds kGuiLockWait{50};
 
 class MachineGate {
 public:
@@ -29,6 +37,12 @@ public:
         m_mutex.lock();
         m_waiters.fetch_sub(1, std::memory_order_relaxed);
     }
+    bool TryLockForEdit(std::chrono::milliseconds bound) {
+        m_waiters.fetch_add(1, std::memory_order_relaxed);
+        const bool locked = m_mutex.try_lock_for(bound);
+        m_waiters.fetch_sub(1, std::memory_order_relaxed);
+        return locked;
+    }
     void UnlockForEdit() { m_mutex.unlock(); }
 
     // Worker side.
@@ -37,7 +51,7 @@ public:
     bool HasWaiters() const { return m_waiters.load(std::memory_order_relaxed) != 0; }
 
 private:
-    std::recursive_mutex m_mutex;
+    std::recursive_timed_mutex m_mutex;
     std::atomic<int> m_waiters{0};
 };
 
@@ -45,15 +59,24 @@ private:
 // initialises the caller's lock in place.
 class MachineLock {
 public:
+    // Waits as long as it takes.
     MachineLock(MachineGate& gate, CMachine& machine, BreakpointTable& states, HitCountTable& hits)
         : m_gate(gate), m_machine(machine), m_states(states), m_hits(hits) {
         m_gate.LockForEdit();
     }
-    ~MachineLock() { m_gate.UnlockForEdit(); }
+    // Waits at most `bound`; test the lock before using what it hands out.
+    MachineLock(MachineGate& gate, CMachine& machine, BreakpointTable& states, HitCountTable& hits,
+                std::chrono::milliseconds bound)
+        : m_gate(gate), m_machine(machine), m_states(states), m_hits(hits), m_locked(gate.TryLockForEdit(bound)) {}
+    ~MachineLock() {
+        if (m_locked) m_gate.UnlockForEdit();
+    }
     MachineLock(const MachineLock&) = delete;
     MachineLock& operator=(const MachineLock&) = delete;
 
-    // Valid while this lock lives.
+    explicit operator bool() const { return m_locked; }
+
+    // Valid while this lock lives, and only when it holds.
     CMachine& Machine() const { return m_machine; }
     BreakpointTable& BreakpointStates() const { return m_states; }
     HitCountTable& HitCounts() const { return m_hits; }
@@ -63,4 +86,5 @@ private:
     CMachine& m_machine;
     BreakpointTable& m_states;
     HitCountTable& m_hits;
+    bool m_locked = true;
 };

@@ -17,7 +17,9 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 
+#include "devices/device_host.h"
 #include "devices/devices_dlg.h"
 #include "devices/my_list_ctrl.h"
 #include "platform/exe_directory.h"
@@ -30,6 +32,7 @@
 #include "shell/lock_keys.h"
 #include "shell/orvel_app.h"
 #include "shell/orvel_icon.h"
+#include "shell/stuck_machine_prompt.h"
 
 namespace {
 // The command a menu item or button stands for.
@@ -239,6 +242,9 @@ CChildFrame* CMainFrame::AddMachineWindow(COrvelDoc* doc) {
     m_frames.push_back(frame);
     connect(frame, &CChildFrame::Closing, this, &CMainFrame::OnChildClosing);
     connect(doc, &DocumentBase::TitleChanged, this, &CMainFrame::UpdateTitle);
+    // Queued: the stop or Run that found the worker stuck returns first.
+    connect(doc, &COrvelDoc::WorkerNotAnswering, frame, [this, frame] { OnMachineNotAnswering(frame); },
+            Qt::QueuedConnection);
     m_mdiArea->addSubWindow(frame);
     // The document's tool windows stay above this window.
     SetWindowOwner(&doc->m_breakPointsDlg, this);
@@ -260,13 +266,34 @@ void CMainFrame::OnChildClosing(CChildFrame* frame) {
     if (it == m_frames.end()) return;
     m_frames.erase(it);
     COrvelDoc* doc = frame->GetDocument();
-    doc->OnCloseDocument();
+    if (!doc->OnCloseDocument()) AskAboutStuckWorker(doc);
     doc->m_speedDlg.hide();
     doc->m_breakPointsDlg.hide();
-    // The document outlives its window's panes, which may still read it.
-    connect(frame, &QObject::destroyed, doc, [doc] { delete doc; });
+    // The document outlives its window's panes, which may still read it; one
+    // whose worker was left inside a device lives as long as that thread.
+    if (!doc->HasAbandonedWorker()) connect(frame, &QObject::destroyed, doc, [doc] { delete doc; });
     frame->deleteLater();
     OnIdleUpdateCmdUI();
+}
+
+void CMainFrame::AskAboutStuckWorker(COrvelDoc* doc) {
+    QString text = QString::fromStdString(DeviceNotAnsweringText(doc->CurrentDeviceCall()));
+    if (text.isEmpty()) text = QStringLiteral("The machine %1 does not stop.").arg(doc->GetTitle());
+    if (AskAboutStuckMachine(this, text) == StuckMachineChoice::Quit) m_app.QuitNow();  // does not return
+    doc->AbandonWorker();
+}
+
+void CMainFrame::OnMachineNotAnswering(CChildFrame* frame) {
+    if (std::find(m_frames.begin(), m_frames.end(), frame) == m_frames.end()) return;
+    COrvelDoc* doc = frame->GetDocument();
+    // It may have come back while the notice waited in the queue.
+    if (doc->StopWorker(std::chrono::milliseconds(0))) {
+        doc->UpdateAllViews();
+        doc->RefreshBreakpointList();
+        return;
+    }
+    AskAboutStuckWorker(doc);
+    frame->close();
 }
 
 void CMainFrame::CloseAllMachineWindows() {

@@ -100,6 +100,12 @@ private:
     void UpdateTitle();
     void PlaceDevicesDialog();
     void OnChildClosing(CChildFrame* frame);
+    // The frame's worker did not come back after a stop: asks the user, then
+    // closes that machine without waiting for it, or quits.
+    void OnMachineNotAnswering(CChildFrame* frame);
+    // Names the device the worker is inside; the user closes the machine
+    // (the worker is abandoned) or quits (no return).
+    void AskAboutStuckWorker(COrvelDoc* doc);
     // Another machine window became the active one: its active pane shows the
     // active cursor colours, the one that was active before the inactive ones.
     void OnFrameActivated(QMdiSubWindow* window);

@@ -91,6 +91,11 @@ bool COrvelApp::InitInstance(const QStringList& arguments) {
 int COrvelApp::Run() {
     const int status = m_ended ? m_exitCode : QApplication::exec();
     ExitInstance();
+    // A worker left inside a device would run on into the teardown below main.
+    if (COrvelDoc::AbandonedWorkerCount() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }
 
@@ -102,8 +107,9 @@ int COrvelApp::ExitInstance() {
     if (m_recentLoaded) m_recentFiles.Save();
     delete m_mainFrame.data();
     // Before the QApplication goes, so that no plug-in window outlives it.
-    // A plug-in still inside its configure call is left loaded.
-    UnloadAllDevices();
+    // A plug-in still inside its configure call is left loaded, and all are
+    // when a worker was left inside one: the process then ends at once.
+    if (COrvelDoc::AbandonedWorkerCount() == 0) UnloadAllDevices();
     return m_exitCode;
 }
 
@@ -197,6 +203,12 @@ void COrvelApp::OnAppExit() {
 void COrvelApp::OnMainFrameClosed() {
     m_ended = true;
     QCoreApplication::exit(m_exitCode);
+}
+
+void COrvelApp::QuitNow() {
+    if (m_recentLoaded) m_recentFiles.Save();
+    std::fflush(nullptr);
+    std::_Exit(m_exitCode);
 }
 
 void COrvelApp::OnAppAbout() { ShowAboutBox(m_mainFrame); }

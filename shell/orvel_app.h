@@ -80,6 +80,10 @@ public:
 
     // Called by the main frame when it has closed for good.
     void OnMainFrameClosed();
+    // Ends the process at once, without waiting for a worker stuck inside a
+    // device or releasing the plug-ins: what must last (the recent-file
+    // list) is written first.
+    [[noreturn]] void QuitNow();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -20,6 +20,7 @@ namespace {
 constexpr uint32_t kBatchTicks = 20000;
 
 std::atomic<bool> g_failWorkerStart{false};
+std::atomic<int> g_abandonedWorkers{0};
 }  // namespace
 
 void COrvelDoc::SetFailWorkerStartForTests(bool fail) { g_failWorkerStart.store(fail); }
@@ -28,18 +29,47 @@ void COrvelDoc::WaitForWorker() {
     if (m_worker.joinable()) m_worker.join();
 }
 
+bool COrvelDoc::StopWorker(std::chrono::milliseconds bound) {
+    m_bRunRequested.store(0);
+    if (!m_worker.joinable()) return true;
+    // Polled rather than joined: a worker inside a device that never returns
+    // must not take the GUI thread with it.
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!m_workerDone.load()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    m_worker.join();
+    return true;
+}
+
+void COrvelDoc::AbandonWorker() {
+    if (!m_worker.joinable() || m_abandoned) return;
+    m_abandoned = true;
+    g_abandonedWorkers.fetch_add(1);
+    m_worker.detach();
+}
+
+int COrvelDoc::AbandonedWorkerCount() { return g_abandonedWorkers.load(); }
+
 void COrvelDoc::OnRun() {
+    if (m_abandoned) return;  // its worker still owns the machine
     if (m_bRunRequested.load() == 0) {
         // A worker still finishing its last pass after a stop request is joined
         // first: never two workers on one machine.
-        WaitForWorker();
+        if (!StopWorker(kWorkerStopGrace)) {
+            emit WorkerNotAnswering();
+            return;
+        }
         m_bRunRequested.store(1);
+        m_workerDone.store(false);
         try {
             if (g_failWorkerStart.load())
                 throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
             m_worker = std::thread([this] { RunThreadProc(); });
         } catch (const std::system_error& error) {
             m_bRunRequested.store(0);
+            m_workerDone.store(true);
             ShowMessageBox(QStringLiteral("The program cannot be run: no thread could be started.\n%1")
                                .arg(QString::fromLocal8Bit(error.what())));
         }
@@ -47,8 +77,10 @@ void COrvelDoc::OnRun() {
     }
     // Stop: the worker ends after the pass it is in; wait for it so the views
     // and the list show the machine as it stopped.
-    m_bRunRequested.store(0);
-    WaitForWorker();
+    if (!StopWorker(kWorkerStopGrace)) {
+        emit WorkerNotAnswering();
+        return;
+    }
     UpdateAllViews();
     RefreshBreakpointList();
 }
@@ -139,4 +171,5 @@ void COrvelDoc::RunThreadProc() {
 
     m_bRunning.store(0);
     m_liveWorkers.fetch_sub(1);
+    m_workerDone.store(true);
 }

@@ -76,7 +76,8 @@ void CCpuView::DrawLines(int follow) {
 
 void CCpuView::Layout(int follow, Row* rows) {
     const ColorScheme& colors = m_pDoc->m_colors;
-    MachineLock lock = m_pDoc->LockMachine();
+    MachineLock lock = m_pDoc->TryLockMachine();
+    if (!lock) return;  // the rows stay as they were; a paint holds the lock
     const CMachine& machine = lock.Machine();
     const CMemory& memory = machine.m_memory;
     const uint8_t* states = lock.BreakpointStates();
@@ -155,7 +156,8 @@ void CCpuView::Draw(CTextPainter& painter) {
 }
 
 uint16_t CCpuView::LengthAt(uint16_t address) {
-    MachineLock lock = m_pDoc->LockMachine();
+    MachineLock lock = m_pDoc->TryLockMachine();
+    if (!lock) return 0;  // no move while the machine does not answer
     const CMachine& machine = lock.Machine();
     return machine.m_length[machine.m_memory.ReadByte(address)];
 }
@@ -166,13 +168,15 @@ void CCpuView::MoveTop(int instructions) {
     // One hold for all the steps (the gate is recursive): a lock a step would
     // wait for a run batch at every step, and could decode memory that a
     // running program rewrites halfway through the move.
-    MachineLock lock = m_pDoc->LockMachine();
+    MachineLock lock = m_pDoc->TryLockMachine();
+    if (!lock) return;
     for (int i = 0; i < instructions; ++i) StepTop();
     for (int i = 0; i > instructions; --i) FindPrevInstruction(m_topAddress);
 }
 
 uint16_t CCpuView::FindPrevInstruction(uint16_t address) {
-    MachineLock lock = m_pDoc->LockMachine();
+    MachineLock lock = m_pDoc->TryLockMachine();
+    if (!lock) return m_topAddress;
     const CMachine& machine = lock.Machine();
     uint16_t p = static_cast<uint16_t>(address - kBackScan);
     uint16_t found = p;
@@ -280,7 +284,8 @@ void CCpuView::OnThumbTrack(int position) {
 void CCpuView::OnToggleBreakpoint() {
     const uint16_t a = CursorAddress();
     {
-        MachineLock lock = m_pDoc->LockMachine();
+        MachineLock lock = m_pDoc->TryLockMachine();
+        if (!lock) return COrvelDoc::TellMachineNotAnswering();
         uint8_t& state = lock.BreakpointStates()[a];
         if (state == BP_ACTIVE) {
             state = BP_NONE;
@@ -295,7 +300,8 @@ void CCpuView::OnToggleBreakpoint() {
 void CCpuView::OnDisableBreakpoint() {
     const uint16_t a = CursorAddress();
     {
-        MachineLock lock = m_pDoc->LockMachine();
+        MachineLock lock = m_pDoc->TryLockMachine();
+        if (!lock) return COrvelDoc::TellMachineNotAnswering();
         uint8_t& state = lock.BreakpointStates()[a];
         if (state == BP_NONE) return;
         state = BP_DISABLED;
@@ -307,7 +313,8 @@ void CCpuView::OnBreakpointAt() {
     uint32_t value = 0;
     if (!AskValue(QStringLiteral("Breakpoint at..."), QString(), 0x10000, &value)) return;
     {
-        MachineLock lock = m_pDoc->LockMachine();
+        MachineLock lock = m_pDoc->TryLockMachine();
+        if (!lock) return COrvelDoc::TellMachineNotAnswering();
         lock.BreakpointStates()[value] = BP_ACTIVE;
     }
     m_pDoc->RefreshBreakpointList();
@@ -316,7 +323,8 @@ void CCpuView::OnBreakpointAt() {
 
 void CCpuView::OnDeleteAllBreakpoints() {
     {
-        MachineLock lock = m_pDoc->LockMachine();
+        MachineLock lock = m_pDoc->TryLockMachine();
+        if (!lock) return COrvelDoc::TellMachineNotAnswering();
         std::fill(std::begin(lock.BreakpointStates()), std::end(lock.BreakpointStates()), uint8_t{BP_NONE});
         std::fill(std::begin(lock.HitCounts()), std::end(lock.HitCounts()), 0u);
     }
@@ -337,7 +345,8 @@ void CCpuView::AssembleAtCursor(char letter) {
     }
     int result = -1;
     {
-        MachineLock lock = m_pDoc->LockMachine();
+        MachineLock lock = m_pDoc->TryLockMachine();
+        if (!lock) return COrvelDoc::TellMachineNotAnswering();
         result = lock.Machine().Assemble(line.toStdString(), address);
     }
     if (result == 0) CursorRowDown();

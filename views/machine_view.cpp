@@ -15,6 +15,7 @@
 namespace {
 constexpr int kWheelNotch = 120;  // units of vertical angle a notch
 constexpr int kWheelSteps = 3;    // Ctrl+Up or Ctrl+Down runs a notch
+constexpr int kPaintRetryMs = 250;
 }  // namespace
 
 CMachineView::CMachineView(COrvelDoc& doc, QWidget* parent, Kind kind)
@@ -24,6 +25,9 @@ CMachineView::CMachineView(COrvelDoc& doc, QWidget* parent, Kind kind)
     setFocusPolicy(Qt::ClickFocus);
     m_pDoc->m_colors.crBackground = ToColorRef(palette().color(QPalette::Window));
     m_nRows = RowsForHeight(height());
+    m_retryPaint.setSingleShot(true);
+    m_retryPaint.setInterval(kPaintRetryMs);
+    connect(&m_retryPaint, &QTimer::timeout, this, [this] { update(); });
     if (m_kind == Kind::Scrolling) {
         m_scrollBar = new QScrollBar(Qt::Vertical, this);
         m_scrollBar->setFocusPolicy(Qt::NoFocus);
@@ -169,9 +173,17 @@ void CMachineView::mousePressEvent(QMouseEvent* event) {
 }
 
 void CMachineView::PaintInto(QImage& frame, const QRect& area) {
-    if (frame.size() != size() || frame.format() != QImage::Format_RGB32)
-        frame = QImage(size(), QImage::Format_RGB32);
+    // Held across Draw, whose own locks then come at once. A machine that
+    // does not answer keeps the last picture, and the paint is tried again.
+    MachineLock hold = m_pDoc->TryLockMachine();
+    const bool fits = frame.size() == size() && frame.format() == QImage::Format_RGB32;
+    if (!fits) frame = QImage(size(), QImage::Format_RGB32);
     const ColorRef background = m_pDoc->m_colors.crBackground;
+    if (!hold) {
+        if (!fits) frame.fill(ToQColor(background));
+        if (!m_retryPaint.isActive()) m_retryPaint.start();
+        return;
+    }
     // Only the lines of `area` are filled and drawn; the rest of the frame
     // keeps the last paint's pixels, which are not shown from this one.
     const QRect lines = area.intersected(frame.rect());

@@ -28,6 +28,7 @@
 #pragma once
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <string>
@@ -133,4 +134,6 @@ private:
     int m_wheelRemainder = 0;  // wheel angle not yet worth a notch
     CTextRecorder* m_recorder = nullptr;
     QImage m_frame;
+    // A paint that could not reach the machine is made again from here.
+    QTimer m_retryPaint;
 };

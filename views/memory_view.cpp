@@ -25,7 +25,8 @@ void CMemoryView::EditByte(char digit) {
     uint32_t value = 0;
     if (!AskValue(digit, 256, &value) || !self) return;
     {
-        MachineLock lock = m_pDoc->LockMachine();
+        MachineLock lock = m_pDoc->TryLockMachine();
+        if (!lock) return COrvelDoc::TellMachineNotAnswering();
         lock.Machine().m_memory.PokeByte(m_position.CursorAddress(), static_cast<uint8_t>(value));
     }
     m_pDoc->UpdateAllViews();
@@ -37,7 +38,8 @@ void CMemoryView::Draw(CTextPainter& painter) {
     const int column = m_position.CursorColumn();
     std::vector<std::string> lines(static_cast<size_t>(rows));
     {
-        MachineLock lock = m_pDoc->LockMachine();
+        MachineLock lock = m_pDoc->TryLockMachine();  // held already by the paint
+        if (!lock) return;
         const CMachine& machine = lock.Machine();
         for (int r = 0; r < rows; ++r) lines[static_cast<size_t>(r)] = machine.GetMemoryLine(m_position.RowAddress(r));
     }

@@ -8,8 +8,8 @@
 CRegistersView::CRegistersView(COrvelDoc& doc, QWidget* parent) : CMachineView(doc, parent, Kind::Fixed) {
     setObjectName(QStringLiteral("CRegistersView"));
     {
-        MachineLock lock = m_pDoc->LockMachine();
-        m_lastTicks = lock.Machine().m_ticks;
+        MachineLock lock = m_pDoc->TryLockMachine();
+        if (lock) m_lastTicks = lock.Machine().m_ticks;
     }
     // Precise: the rate is T-states per period, so the period must be a second.
     m_clock.setTimerType(Qt::PreciseTimer);
@@ -21,7 +21,8 @@ CRegistersView::CRegistersView(COrvelDoc& doc, QWidget* parent) : CMachineView(d
 void CRegistersView::OnTimer() {
     uint32_t ticks = 0;
     {
-        MachineLock lock = m_pDoc->LockMachine();
+        MachineLock lock = m_pDoc->TryLockMachine();
+        if (!lock) return;  // the clock keeps its text until a tick gets through
         ticks = lock.Machine().m_ticks;
     }
     m_clockText = ::ClockText(ticks, m_lastTicks);
@@ -33,7 +34,8 @@ void CRegistersView::OnTimer() {
 void CRegistersView::Draw(CTextPainter& painter) {
     RegisterState state;
     {
-        MachineLock lock = m_pDoc->LockMachine();
+        MachineLock lock = m_pDoc->TryLockMachine();  // held already by the paint
+        if (!lock) return;
         state = ReadRegisterState(lock.Machine());
     }
     const ColorScheme& colors = m_pDoc->m_colors;

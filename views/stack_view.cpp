@@ -21,8 +21,8 @@ void CStackView::SetPosition(uint16_t topOffset, uint16_t cursorRow) {
 
 void CStackView::OnUpdate(DocumentView*) {
     if (m_pDoc->m_bFollowPc.load() == 1) {
-        MachineLock lock = m_pDoc->LockMachine();
-        if (m_pDoc->m_stepResult == 1) m_position.FollowStackPointer(lock.Machine().m_SP);
+        MachineLock lock = m_pDoc->TryLockMachine();
+        if (lock && m_pDoc->m_stepResult == 1) m_position.FollowStackPointer(lock.Machine().m_SP);
     }
     Moved();
 }
@@ -32,7 +32,8 @@ void CStackView::EditWord(char digit) {
     uint32_t value = 0;
     if (!AskValue(digit, 65536, &value) || !self) return;
     {
-        MachineLock lock = m_pDoc->LockMachine();
+        MachineLock lock = m_pDoc->TryLockMachine();
+        if (!lock) return COrvelDoc::TellMachineNotAnswering();
         const uint16_t address = m_position.CursorAddress();
         CMemory& memory = lock.Machine().m_memory;
         memory.PokeByte(address, static_cast<uint8_t>(value));
@@ -46,7 +47,8 @@ void CStackView::Draw(CTextPainter& painter) {
     std::vector<std::string> lines(static_cast<size_t>(rows));
     uint16_t sp = 0;
     {
-        MachineLock lock = m_pDoc->LockMachine();
+        MachineLock lock = m_pDoc->TryLockMachine();  // held already by the paint
+        if (!lock) return;
         const CMachine& machine = lock.Machine();
         sp = machine.m_SP;
         for (int i = 0; i < rows; ++i) lines[static_cast<size_t>(i)] = machine.GetStackLine(m_position.RowAddress(i));
