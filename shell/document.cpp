@@ -33,6 +33,7 @@ void TellFileFailure(const char* what, const QString& path, QString reason) {
 COrvelDoc::COrvelDoc() : m_speedDlg(nullptr), m_breakPointsDlg(nullptr) {
     std::memset(m_breakpointState, BP_NONE, sizeof m_breakpointState);
     std::memset(m_hitCount, 0, sizeof m_hitCount);
+    m_gate.SetInsideDeviceTest([this] { return m_machine.CurrentDeviceCall().inside; });
     m_speedDlg.m_slider->setValue(16000);
 
     m_colors.crBackground = 0;

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 class CMachine;
@@ -37,12 +38,21 @@ public:
         m_mutex.lock();
         m_waiters.fetch_sub(1, std::memory_order_relaxed);
     }
+    // Gives up early when the worker, holding the gate, sits in a device
+    // call (insideDevice): a device that answers slowly or never would
+    // otherwise cost every paint the whole bound.
     bool TryLockForEdit(std::chrono::milliseconds bound) {
+        constexpr std::chrono::milliseconds kStep{5};
         m_waiters.fetch_add(1, std::memory_order_relaxed);
-        const bool locked = m_mutex.try_lock_for(bound);
+        bool locked = false;
+        for (auto waited = std::chrono::milliseconds(0); !locked && waited < bound; waited += kStep) {
+            locked = m_mutex.try_lock_for(kStep);
+            if (!locked && m_insideDevice && m_insideDevice()) break;
+        }
         m_waiters.fetch_sub(1, std::memory_order_relaxed);
         return locked;
     }
+    void SetInsideDeviceTest(std::function<bool()> insideDevice) { m_insideDevice = std::move(insideDevice); }
     void UnlockForEdit() { m_mutex.unlock(); }
 
     // Worker side.
@@ -53,6 +63,7 @@ public:
 private:
     std::recursive_timed_mutex m_mutex;
     std::atomic<int> m_waiters{0};
+    std::function<bool()> m_insideDevice;
 };
 
 // Neither copied nor moved: LockMachine() hands it out as a temporary that

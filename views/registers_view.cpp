@@ -10,6 +10,7 @@ CRegistersView::CRegistersView(COrvelDoc& doc, QWidget* parent) : CMachineView(d
     {
         MachineLock lock = m_pDoc->TryLockMachine();
         if (lock) m_lastTicks = lock.Machine().m_ticks;
+        m_tickMissed = !lock;
     }
     // Precise: the rate is T-states per period, so the period must be a second.
     m_clock.setTimerType(Qt::PreciseTimer);
@@ -22,8 +23,16 @@ void CRegistersView::OnTimer() {
     uint32_t ticks = 0;
     {
         MachineLock lock = m_pDoc->TryLockMachine();
-        if (!lock) return;  // the clock keeps its text until a tick gets through
+        if (!lock) {  // the clock keeps its text until a tick gets through
+            m_tickMissed = true;
+            return;
+        }
         ticks = lock.Machine().m_ticks;
+    }
+    if (m_tickMissed) {
+        m_tickMissed = false;
+        m_lastTicks = ticks;
+        return;
     }
     m_clockText = ::ClockText(ticks, m_lastTicks);
     m_lastTicks = ticks;

@@ -34,5 +34,8 @@ protected:
 private:
     std::string m_clockText;  // at most 6 characters; empty until the first tick
     uint32_t m_lastTicks = 0;
+    // A tick that could not reach the machine: the next one only restarts
+    // the count, as its difference would span more than one period.
+    bool m_tickMissed = false;
     QTimer m_clock;
 };
