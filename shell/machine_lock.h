@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 class CMachine;
 
@@ -41,13 +42,20 @@ public:
     // Gives up early when the worker, holding the gate, sits in a device
     // call (insideDevice): a device that answers slowly or never would
     // otherwise cost every paint the whole bound.
+    // Polled, not a timed lock: the worker steps aside at the end of its
+    // batch while a waiter is counted, and plain try_lock is what the thread
+    // checkers follow.
     bool TryLockForEdit(std::chrono::milliseconds bound) {
-        constexpr std::chrono::milliseconds kStep{5};
+        constexpr auto kGiveUpInsideDevice = std::chrono::milliseconds(5);
         m_waiters.fetch_add(1, std::memory_order_relaxed);
-        bool locked = false;
-        for (auto waited = std::chrono::milliseconds(0); !locked && waited < bound; waited += kStep) {
-            locked = m_mutex.try_lock_for(kStep);
-            if (!locked && m_insideDevice && m_insideDevice()) break;
+        const auto start = std::chrono::steady_clock::now();
+        bool locked = m_mutex.try_lock();
+        while (!locked) {
+            const auto waited = std::chrono::steady_clock::now() - start;
+            if (waited >= bound) break;
+            if (waited >= kGiveUpInsideDevice && m_insideDevice && m_insideDevice()) break;
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            locked = m_mutex.try_lock();
         }
         m_waiters.fetch_sub(1, std::memory_order_relaxed);
         return locked;
@@ -61,7 +69,7 @@ public:
     bool HasWaiters() const { return m_waiters.load(std::memory_order_relaxed) != 0; }
 
 private:
-    std::recursive_timed_mutex m_mutex;
+    std::recursive_mutex m_mutex;
     std::atomic<int> m_waiters{0};
     std::function<bool()> m_insideDevice;
 };

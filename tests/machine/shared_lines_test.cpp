@@ -185,6 +185,10 @@ TEST_F(SharedLinesTest, TheHostWaitsForCallsIntoItsSlotOnly) {
         std::unique_lock lock(gate.m);
         gate.cv.wait(lock, [&] { return gate.entered; });
     }
+    // Made before the host waits: a machine's creation waits for the host.
+    CMachine other(0);
+    const uint8_t program[] = {0xDB, 0x12, 0xDB, 0x11, 0xD3, 0x11, 0xDB, 0x10};  // IN 12h; IN 11h; OUT 11h; IN 10h
+    for (int i = 0; i < 8; ++i) other.m_memory.PokeByte(static_cast<uint16_t>(i), program[i]);
     InPortMap[0x10].store(-1);  // the host's change, then its wait
     bool waited = false;
     bool returnedFirst = false;
@@ -196,9 +200,6 @@ TEST_F(SharedLinesTest, TheHostWaitsForCallsIntoItsSlotOnly) {
         returnedFirst = gate.returned;
     });
 
-    CMachine other(0);
-    const uint8_t program[] = {0xDB, 0x12, 0xDB, 0x11, 0xD3, 0x11, 0xDB, 0x10};  // IN 12h; IN 11h; OUT 11h; IN 10h
-    for (int i = 0; i < 8; ++i) other.m_memory.PokeByte(static_cast<uint16_t>(i), program[i]);
     other.m_A = 0;
     for (int i = 0; i < 4; ++i) other.Step();
     EXPECT_EQ(other.m_PC, 0x0008);

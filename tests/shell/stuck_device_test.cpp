@@ -1,7 +1,6 @@
 // A machine whose program sits inside a device that answers late or never:
 // the windows go on handling events, Stop and Close end within a bound and
 // name the device and port, and a slow but finite device stops normally.
-// Also run under ThreadSanitizer.
 #include <QProcess>
 
 #include <fstream>

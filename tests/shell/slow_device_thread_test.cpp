@@ -1,0 +1,82 @@
+// A run whose every IN takes 20 ms in the device: the views' paints and the
+// registers clock go on without waiting for the worker, and Stop ends the run
+// at once, the machine as it stopped. Also run under ThreadSanitizer.
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "devices/device_config_file.h"
+#include "devices/device_host.h"
+#include "devices/device_tables.h"
+#include "platform/exe_directory.h"
+#include "shell/document.h"
+#include "views/cpu_view.h"
+#include "views/registers_view.h"
+
+namespace {
+constexpr uint8_t kSlowPort = 0x10;
+
+TEST(SlowDevice, PaintsAndTheClockGoOnAndStopEndsTheRun) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string savedExeDirectory = ExeDirectory;
+    ExeDirectory = dir.path().toStdString();
+    const std::filesystem::path devices = std::filesystem::path(ExeDirectory) / "Devices";
+    std::filesystem::create_directories(devices);
+    std::filesystem::copy_file(ORVEL_STALL_DEVICE, devices / "Stall.d85");
+    DeviceConfigFile record{};
+    SetDeviceTitle(record, "Stall");
+    record.PortFlags[kSlowPort] = 1;
+    std::ofstream(devices / "Stall.cfg", std::ios::binary).write(reinterpret_cast<const char*>(&record), sizeof record);
+    ResetDeviceTables();
+    ListDevices();
+    ASSERT_TRUE(LoadDevice(0));
+
+    {
+        COrvelDoc doc;
+        {
+            MachineLock lock = doc.LockMachine();
+            const uint8_t program[] = {0xDB, kSlowPort, 0xC3, 0x00, 0x00};  // loop: IN 10h; JMP loop
+            for (uint16_t i = 0; i < sizeof program; ++i) lock.Machine().m_memory.PokeByte(i, program[i]);
+        }
+        // Not shown: each drawing is the one a paint makes, into the view's
+        // frame, without the platform's blit.
+        CCpuView cpu(doc, nullptr);
+        CRegistersView registers(doc, nullptr);
+        cpu.resize(300, 200);
+        registers.resize(300, 200);
+        int clockTicks = 0;
+        QObject::connect(&registers.Clock(), &QTimer::timeout, [&] { ++clockTicks; });
+
+        doc.OnRun();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return doc.CurrentDeviceCall().inside; }, 20000));
+        QImage frames[2];
+        for (int round = 0; round < 5; ++round) {
+            cpu.DrawFrame(frames[0]);
+            registers.DrawFrame(frames[1]);
+            bool fired = false;
+            QTimer::singleShot(0, [&] { fired = true; });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return fired; }, 20000)) << round;
+        }
+        const int ticksBefore = clockTicks;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clockTicks >= ticksBefore + 2; }, 20000));
+        EXPECT_FALSE(frames[0].isNull());
+        EXPECT_FALSE(frames[1].isNull());
+
+        doc.OnRun();  // stop
+        EXPECT_EQ(doc.m_bRunning.load(), 0);
+        EXPECT_EQ(doc.LockMachine().Machine().m_A, 0x5A);
+        doc.OnCloseDocument();
+    }
+    EXPECT_TRUE(UnloadDevice(0));
+    ResetDeviceTables();
+    ExeDirectory = savedExeDirectory;
+}
+
+}  // namespace
