@@ -111,6 +111,8 @@ void UnassignPorts(int slot) {
         OutPortMap[p].compare_exchange_strong(expected, -1);
     }
 }
+DeviceSlotSet OnlySlot(int slot) { return DeviceSlotSet().set(static_cast<std::size_t>(slot)); }
+
 // Returns the slots that lose a port to this one.
 DeviceSlotSet RoutePorts(int slot, const DeviceConfigFile& record) {
     DeviceSlotSet losers;
@@ -135,7 +137,7 @@ void Route(int slot, bool dropOldRoutes) {
     DeviceSlotSet changed;
     if (dropOldRoutes) {
         UnassignPorts(slot);
-        changed.set(static_cast<std::size_t>(slot));
+        changed = OnlySlot(slot);
     }
     if (readable) changed |= RoutePorts(slot, record);
     if (changed.any()) WaitForDeviceCallsToLeave(changed, kDeviceCallBound);
@@ -207,9 +209,7 @@ bool Unload(int slot, bool tellFailure) {
     // No IN or OUT finds a route to the library any more; wait for those that
     // found one before.
     DeviceCall stuck;
-    DeviceSlotSet only;
-    only.set(static_cast<std::size_t>(slot));
-    if (!WaitForDeviceCallsToLeave(only, kDeviceCallBound, &stuck)) {
+    if (!WaitForDeviceCallsToLeave(OnlySlot(slot), kDeviceCallBound, &stuck)) {
         // A machine is still inside it: the library stays, loaded and routed
         // as before, rather than vanish under that machine.
         s.loaded.store(1);
@@ -363,9 +363,7 @@ void LoadDeviceConfig(int slot) {
 void UnassignDevice(int slot) {
     if (!ValidSlot(slot)) return;
     UnassignPorts(slot);
-    DeviceSlotSet only;
-    only.set(static_cast<std::size_t>(slot));
-    WaitForDeviceCallsToLeave(only, kDeviceCallBound);
+    WaitForDeviceCallsToLeave(OnlySlot(slot), kDeviceCallBound);
 }
 
 void UnloadAllDevices() {

@@ -134,6 +134,20 @@ TEST_F(StuckDevice, ClosingTheWindowOfAStuckMachineEndsAfterThePrompt) {
     EXPECT_TRUE(m_boxes.empty());
 }
 
+// The device cannot be unloaded under the machine inside it: the user is
+// told which device and port, and it stays loaded and routed.
+TEST_F(StuckDevice, UnloadingTheDeviceAMachineIsInsideLeavesItLoaded) {
+    CChildFrame* frame = RunLoopOn(0xDB, kHangPort);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InsideDevice(frame->GetDocument()); }, 10000));
+    EXPECT_FALSE(UnloadDevice(0));
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_TRUE(m_boxes[0].contains(QStringLiteral("\"Stall\" does not answer"))) << m_boxes[0].toStdString();
+    EXPECT_TRUE(m_boxes[0].contains(QStringLiteral("IN from port 11h"))) << m_boxes[0].toStdString();
+    EXPECT_EQ(DeviceTable[0].loaded.load(), 1);
+    EXPECT_EQ(InPortMap[kHangPort].load(), 0);
+    EXPECT_NE(DeviceTable[0].gRead.load(), nullptr);
+}
+
 // 20 ms for every IN: the windows stay live, and Stop ends the run without a
 // prompt, the machine as it stopped.
 TEST_F(StuckDevice, ASlowDeviceKeepsTheWindowsLiveAndStopsWithoutAPrompt) {
