@@ -150,6 +150,17 @@ TEST_F(SharedLinesTest, ADeviceIsCalledWhileItsMachineNamesTheCall) {
 
 // A device that holds its IN until it is let go.
 struct Gate {
+    void WaitUntilEntered() {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return entered; });
+    }
+    void Open() {
+        {
+            std::lock_guard lock(m);
+            open = true;
+        }
+        cv.notify_all();
+    }
     std::mutex m;
     std::condition_variable cv;
     bool entered = false;
@@ -157,6 +168,15 @@ struct Gate {
     bool returned = false;
 };
 Gate* g_gate = nullptr;
+
+// `held` runs IN port on a thread of its own until the gate's device has it.
+std::thread HoldInside(CMachine& held, uint8_t port, Gate& gate) {
+    held.m_memory.PokeByte(0x0000, 0xDB);
+    held.m_memory.PokeByte(0x0001, port);
+    std::thread stuck([&held] { held.Step(); });
+    gate.WaitUntilEntered();
+    return stuck;
+}
 
 int ReadUntilLetGo(int) {
     std::unique_lock lock(g_gate->m);
@@ -178,13 +198,7 @@ TEST_F(SharedLinesTest, TheHostWaitsForCallsIntoItsSlotOnly) {
     InPortMap[0x10].store(3);
     InPortMap[0x12].store(4);
     CMachine held(0);
-    held.m_memory.PokeByte(0x0000, 0xDB);
-    held.m_memory.PokeByte(0x0001, 0x10);
-    std::thread stuck([&] { held.Step(); });
-    {
-        std::unique_lock lock(gate.m);
-        gate.cv.wait(lock, [&] { return gate.entered; });
-    }
+    std::thread stuck = HoldInside(held, 0x10, gate);
     // Made before the host waits: a machine's creation waits for the host.
     CMachine other(0);
     const uint8_t program[] = {0xDB, 0x12, 0xDB, 0x11, 0xD3, 0x11, 0xDB, 0x10};  // IN 12h; IN 11h; OUT 11h; IN 10h
@@ -205,11 +219,7 @@ TEST_F(SharedLinesTest, TheHostWaitsForCallsIntoItsSlotOnly) {
     EXPECT_EQ(other.m_PC, 0x0008);
     EXPECT_EQ(other.m_A, 0x24) << "slot 4 answered; the unrouted ports and the unrouted 10h left A alone";
 
-    {
-        std::lock_guard lock(gate.m);
-        gate.open = true;
-    }
-    gate.cv.notify_all();
+    gate.Open();
     stuck.join();
     host.join();
     EXPECT_TRUE(waited);
@@ -227,13 +237,7 @@ TEST_F(SharedLinesTest, AWaitForACallThatDoesNotReturnEndsAndNamesIt) {
     DeviceTable[5].gRead.store(&ReadUntilLetGo);
     InPortMap[0x33].store(5);
     CMachine held(0);
-    held.m_memory.PokeByte(0x0000, 0xDB);
-    held.m_memory.PokeByte(0x0001, 0x33);
-    std::thread stuck([&] { held.Step(); });
-    {
-        std::unique_lock lock(gate.m);
-        gate.cv.wait(lock, [&] { return gate.entered; });
-    }
+    std::thread stuck = HoldInside(held, 0x33, gate);
     InPortMap[0x33].store(-1);
     DeviceSlotSet slots;
     slots.set(5);
@@ -243,11 +247,7 @@ TEST_F(SharedLinesTest, AWaitForACallThatDoesNotReturnEndsAndNamesIt) {
     EXPECT_EQ(left.slot, 5);
     EXPECT_EQ(left.port, 0x33);
     EXPECT_FALSE(left.out);
-    {
-        std::lock_guard lock(gate.m);
-        gate.open = true;
-    }
-    gate.cv.notify_all();
+    gate.Open();
     stuck.join();
     EXPECT_TRUE(WaitForDeviceCallsToLeave(slots, std::chrono::seconds(60)));
     DeviceTable[5].gRead.store(nullptr);
