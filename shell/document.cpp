@@ -131,7 +131,7 @@ void COrvelDoc::RefreshBreakpointList() {
     };
     std::vector<Row> rows;
     {
-        MachineLock lock = TryLockMachine();
+        MachineLock lock = LockMachineForPicture();
         if (!lock) return;  // the list keeps its rows until the next stop
         for (int address = 0; address < 65536; ++address)
             if (m_breakpointState[address] != BP_NONE)

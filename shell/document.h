@@ -5,9 +5,9 @@
 //
 // Threads: everything here runs on the GUI thread but the run worker
 // (RunThreadProc). The machine, m_breakpointState and m_hitCount are reached
-// from outside only through LockMachine() or, on the GUI thread,
-// TryLockMachine(), whose guards hand them out. Never call OnRun,
-// OnCloseDocument or WaitForWorker while holding that lock.
+// from outside only through LockMachine() or, on the GUI thread, the bounded
+// TryLockMachine() and LockMachineForPicture(), whose guards hand them out.
+// Never call OnRun, OnCloseDocument or WaitForWorker while holding that lock.
 #pragma once
 
 #include <QString>
@@ -75,11 +75,18 @@ public:
 
     // The only ways to the machine and the breakpoint and hit-count tables.
     // LockMachine waits as long as it takes (tests, a document no worker has
-    // run yet); the GUI thread uses TryLockMachine, which gives up after
-    // kGuiLockWait, and tests it.
+    // run yet); the GUI thread uses the bounded two and tests their lock:
+    // TryLockMachine for an action that changes the machine (on failure,
+    // TellMachineNotAnswering), LockMachineForPicture for what only reads it
+    // to show it (on failure the picture stays as it was).
     [[nodiscard]] MachineLock LockMachine() { return MachineLock(m_gate, m_machine, m_breakpointState, m_hitCount); }
     [[nodiscard]] MachineLock TryLockMachine() {
-        return MachineLock(m_gate, m_machine, m_breakpointState, m_hitCount, kGuiLockWait);
+        return MachineLock(m_gate, m_machine, m_breakpointState, m_hitCount, kActionLockWait,
+                           LockPatience::WholeBound);
+    }
+    [[nodiscard]] MachineLock LockMachineForPicture() {
+        return MachineLock(m_gate, m_machine, m_breakpointState, m_hitCount, kPictureLockWait,
+                           LockPatience::GiveUpInsideDevice);
     }
     // Tells the user that an action could not reach the machine in time.
     static void TellMachineNotAnswering();

@@ -5,8 +5,8 @@
 // display) holds a MachineLock. A GUI lock request makes the worker step aside
 // at the end of its batch, so an edit waits at most one batch, unless the
 // worker is inside a device that does not answer: the GUI thread therefore
-// takes the lock with TryLockMachine(), which gives up after kGuiLockWait and
-// leaves the caller to keep its last picture or to drop the action.
+// takes the lock with a bound and, when it does not get it, keeps its last
+// picture or tells the user that the action was not made.
 //
 // The lock is also the only way in: it hands out the machine and the
 // breakpoint and hit-count tables, so nothing outside the document can read a
@@ -27,9 +27,17 @@ class CMachine;
 using BreakpointTable = uint8_t[65536];  // BreakpointState values
 using HitCountTable = uint32_t[65536];
 
-// The longest the GUI thread waits for a running machine: well above one
-// batch, short enough that a window never seems to hang.
-inline constexpr std::chrono::milliseconds kGuiLockWait{50};
+// The longest the GUI thread waits for a running machine: for a picture
+// (a paint, a clock tick, a move of a view), well above one batch; for a
+// user's action that changes the machine, long enough for a batch on a busy
+// computer, short enough that a window never seems to hang.
+inline constexpr std::chrono::milliseconds kPictureLockWait{50};
+inline constexpr std::chrono::milliseconds kActionLockWait{1000};
+
+// A picture gives up early when the worker, holding the gate, sits in a
+// device call: a device that answers slowly or never would otherwise cost
+// every paint the whole bound.
+enum class LockPatience { WholeBound, GiveUpInsideDevice };
 
 class MachineGate {
 public:
@@ -39,13 +47,10 @@ public:
         m_mutex.lock();
         m_waiters.fetch_sub(1, std::memory_order_relaxed);
     }
-    // Gives up early when the worker, holding the gate, sits in a device
-    // call (insideDevice): a device that answers slowly or never would
-    // otherwise cost every paint the whole bound.
     // Polled, not a timed lock: the worker steps aside at the end of its
     // batch while a waiter is counted, and plain try_lock is what the thread
     // checkers follow.
-    bool TryLockForEdit(std::chrono::milliseconds bound) {
+    bool TryLockForEdit(std::chrono::milliseconds bound, LockPatience patience) {
         constexpr auto kGiveUpInsideDevice = std::chrono::milliseconds(5);
         m_waiters.fetch_add(1, std::memory_order_relaxed);
         const auto start = std::chrono::steady_clock::now();
@@ -53,7 +58,9 @@ public:
         while (!locked) {
             const auto waited = std::chrono::steady_clock::now() - start;
             if (waited >= bound) break;
-            if (waited >= kGiveUpInsideDevice && m_insideDevice && m_insideDevice()) break;
+            if (patience == LockPatience::GiveUpInsideDevice && waited >= kGiveUpInsideDevice && m_insideDevice &&
+                m_insideDevice())
+                break;
             std::this_thread::sleep_for(std::chrono::microseconds(50));
             locked = m_mutex.try_lock();
         }
@@ -85,8 +92,9 @@ public:
     }
     // Waits at most `bound`; test the lock before using what it hands out.
     MachineLock(MachineGate& gate, CMachine& machine, BreakpointTable& states, HitCountTable& hits,
-                std::chrono::milliseconds bound)
-        : m_gate(gate), m_machine(machine), m_states(states), m_hits(hits), m_locked(gate.TryLockForEdit(bound)) {}
+                std::chrono::milliseconds bound, LockPatience patience)
+        : m_gate(gate), m_machine(machine), m_states(states), m_hits(hits),
+          m_locked(gate.TryLockForEdit(bound, patience)) {}
     ~MachineLock() {
         if (m_locked) m_gate.UnlockForEdit();
     }

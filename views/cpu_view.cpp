@@ -76,7 +76,7 @@ void CCpuView::DrawLines(int follow) {
 
 void CCpuView::Layout(int follow, Row* rows) {
     const ColorScheme& colors = m_pDoc->m_colors;
-    MachineLock lock = m_pDoc->TryLockMachine();
+    MachineLock lock = m_pDoc->LockMachineForPicture();
     if (!lock) return;  // the rows stay as they were; a paint holds the lock
     const CMachine& machine = lock.Machine();
     const CMemory& memory = machine.m_memory;
@@ -156,7 +156,7 @@ void CCpuView::Draw(CTextPainter& painter) {
 }
 
 uint16_t CCpuView::LengthAt(uint16_t address) {
-    MachineLock lock = m_pDoc->TryLockMachine();
+    MachineLock lock = m_pDoc->LockMachineForPicture();
     if (!lock) return 0;  // no move while the machine does not answer
     const CMachine& machine = lock.Machine();
     return machine.m_length[machine.m_memory.ReadByte(address)];
@@ -168,14 +168,14 @@ void CCpuView::MoveTop(int instructions) {
     // One hold for all the steps (the gate is recursive): a lock a step would
     // wait for a run batch at every step, and could decode memory that a
     // running program rewrites halfway through the move.
-    MachineLock lock = m_pDoc->TryLockMachine();
+    MachineLock lock = m_pDoc->LockMachineForPicture();
     if (!lock) return;
     for (int i = 0; i < instructions; ++i) StepTop();
     for (int i = 0; i > instructions; --i) FindPrevInstruction(m_topAddress);
 }
 
 uint16_t CCpuView::FindPrevInstruction(uint16_t address) {
-    MachineLock lock = m_pDoc->TryLockMachine();
+    MachineLock lock = m_pDoc->LockMachineForPicture();
     if (!lock) return m_topAddress;
     const CMachine& machine = lock.Machine();
     uint16_t p = static_cast<uint16_t>(address - kBackScan);

@@ -175,7 +175,7 @@ void CMachineView::mousePressEvent(QMouseEvent* event) {
 void CMachineView::PaintInto(QImage& frame, const QRect& area) {
     // Held across Draw, whose own locks then come at once. A machine that
     // does not answer keeps the last picture, and the paint is tried again.
-    MachineLock hold = m_pDoc->TryLockMachine();
+    MachineLock hold = m_pDoc->LockMachineForPicture();
     const bool fits = frame.size() == size() && frame.format() == QImage::Format_RGB32;
     if (!fits) frame = QImage(size(), QImage::Format_RGB32);
     const ColorRef background = m_pDoc->m_colors.crBackground;

@@ -38,7 +38,7 @@ void CMemoryView::Draw(CTextPainter& painter) {
     const int column = m_position.CursorColumn();
     std::vector<std::string> lines(static_cast<size_t>(rows));
     {
-        MachineLock lock = m_pDoc->TryLockMachine();  // held already by the paint
+        MachineLock lock = m_pDoc->LockMachineForPicture();  // held already by the paint
         if (!lock) return;
         const CMachine& machine = lock.Machine();
         for (int r = 0; r < rows; ++r) lines[static_cast<size_t>(r)] = machine.GetMemoryLine(m_position.RowAddress(r));

@@ -8,7 +8,7 @@
 CRegistersView::CRegistersView(COrvelDoc& doc, QWidget* parent) : CMachineView(doc, parent, Kind::Fixed) {
     setObjectName(QStringLiteral("CRegistersView"));
     {
-        MachineLock lock = m_pDoc->TryLockMachine();
+        MachineLock lock = m_pDoc->LockMachineForPicture();
         if (lock) m_lastTicks = lock.Machine().m_ticks;
         m_tickMissed = !lock;
     }
@@ -22,7 +22,7 @@ CRegistersView::CRegistersView(COrvelDoc& doc, QWidget* parent) : CMachineView(d
 void CRegistersView::OnTimer() {
     uint32_t ticks = 0;
     {
-        MachineLock lock = m_pDoc->TryLockMachine();
+        MachineLock lock = m_pDoc->LockMachineForPicture();
         if (!lock) {  // the clock keeps its text until a tick gets through
             m_tickMissed = true;
             return;
@@ -43,7 +43,7 @@ void CRegistersView::OnTimer() {
 void CRegistersView::Draw(CTextPainter& painter) {
     RegisterState state;
     {
-        MachineLock lock = m_pDoc->TryLockMachine();  // held already by the paint
+        MachineLock lock = m_pDoc->LockMachineForPicture();  // held already by the paint
         if (!lock) return;
         state = ReadRegisterState(lock.Machine());
     }

@@ -21,7 +21,7 @@ void CStackView::SetPosition(uint16_t topOffset, uint16_t cursorRow) {
 
 void CStackView::OnUpdate(DocumentView*) {
     if (m_pDoc->m_bFollowPc.load() == 1) {
-        MachineLock lock = m_pDoc->TryLockMachine();
+        MachineLock lock = m_pDoc->LockMachineForPicture();
         if (lock && m_pDoc->m_stepResult == 1) m_position.FollowStackPointer(lock.Machine().m_SP);
     }
     Moved();
@@ -47,7 +47,7 @@ void CStackView::Draw(CTextPainter& painter) {
     std::vector<std::string> lines(static_cast<size_t>(rows));
     uint16_t sp = 0;
     {
-        MachineLock lock = m_pDoc->TryLockMachine();  // held already by the paint
+        MachineLock lock = m_pDoc->LockMachineForPicture();  // held already by the paint
         if (!lock) return;
         const CMachine& machine = lock.Machine();
         sp = machine.m_SP;
