@@ -93,6 +93,10 @@ TEST_F(StuckDevice, TheWindowsKeepHandlingEventsWhileAMachineIsInsideAHungDevice
     CChildFrame* frame = RunLoopOn(0xDB, kHangPort);
     ASSERT_TRUE(QTest::qWaitFor([&] { return InsideDevice(frame->GetDocument()); }, 10000));
     ExpectTheWindowsToHandleEvents(frame);
+    // An action on the machine cannot wait for it: it says it was not made.
+    Frame()->ExecuteCommand(ID_TRACE_INTO);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_TRUE(m_boxes[0].startsWith(QStringLiteral("The machine does not answer"))) << m_boxes[0].toStdString();
     // A second machine runs and stops as usual beside the stuck one.
     CChildFrame* other = New();
     Frame()->ExecuteCommand(ID_RUN);
