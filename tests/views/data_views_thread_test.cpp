@@ -50,12 +50,12 @@ TEST(DataViewsDuringARun, RepaintMoveAndTickWhileTheWorkerSteps) {
     }
     // The real clock ticks at least once during the run. Only a tick after
     // the calls above counts: theirs were microseconds apart, time in which
-    // a worker on a busy machine may not have taken a step.
+    // a worker on a busy machine may not have taken a step. A tick may also
+    // give up while the worker holds the machine; one that reaches it shows
+    // that the machine ran during that period: a rate above zero.
     clockTicks = 0;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clockTicks > 0; }, 20000));
-    // The machine ran during that period: a rate above zero.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clockTicks > 0 && registers.ClockText() != "0.0000"; }, 20000));
     EXPECT_EQ(registers.ClockText().size(), 6u);
-    EXPECT_NE(registers.ClockText(), "0.0000");
     EXPECT_NE(registers.LastTicks(), 0u);
 
     // An active breakpoint in the loop stops the run; its update reaches the
