@@ -394,7 +394,15 @@ void CMainFrame::ShowIdleMessage() { m_message->setText(QString::fromUtf8(kIdleM
 
 void CMainFrame::PlaceDevicesDialog() {
     const QRect f = frameGeometry();
-    m_devicesDlg->move(f.x() + f.width() - kDevicesLeftOfRight, f.y() + kDevicesBelowTop);
+    int left = f.x() + f.width() - kDevicesLeftOfRight;
+    // The list is as wide as its texts, which can take the dialog past the
+    // screen's right edge near the corner; there it stops at the edge.
+    if (const QScreen* shown = screen()) {
+        const QRect area = shown->availableGeometry();
+        const int width = m_devicesDlg->frameGeometry().width();
+        left = std::max(area.left(), std::min(left, area.left() + area.width() - width));
+    }
+    m_devicesDlg->move(left, f.y() + kDevicesBelowTop);
 }
 
 void CMainFrame::moveEvent(QMoveEvent* event) {

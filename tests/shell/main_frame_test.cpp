@@ -234,11 +234,27 @@ TEST_F(MainFrameTest, DevicesDialogKeepsItsPlaceBesideTheTopRightCorner) {
     CDevicesDlg* devices = Frame()->DevicesDialog();
     EXPECT_TRUE(devices->isVisible());
     EXPECT_EQ(devices->font().pointSize(), 8);
+    const QRect screen = Frame()->screen()->availableGeometry();
     auto expected = [&] {
         const QRect f = Frame()->frameGeometry();
         return QPoint(f.x() + f.width() - 360, f.y() + 80);
     };
-    EXPECT_EQ(devices->pos(), expected());
+    // Far enough from the screen's right edge for the whole dialog.
+    Frame()->resize(devices->frameGeometry().width() + 100, Frame()->height());
+    Frame()->move(screen.left() + 1, screen.top() + 1);
+    ASSERT_LE(Frame()->frameGeometry().right() - 360 + devices->frameGeometry().width(), screen.right());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return devices->pos() == expected(); }, 2000));
+
+    // Near the edge the dialog stops at it rather than leave the screen.
+    Frame()->move(screen.right() + 1 - Frame()->frameGeometry().width(), screen.top() + 10);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return devices->pos() ==
+                   QPoint(screen.right() + 1 - devices->frameGeometry().width(), Frame()->frameGeometry().y() + 80);
+        },
+        2000));
+    Frame()->move(screen.left() + 5, screen.top() + 10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return devices->pos() == expected(); }, 2000));
 
     Frame()->move(Frame()->pos() + QPoint(-30, 17));
     ASSERT_TRUE(QTest::qWaitFor([&] { return devices->pos() == expected(); }, 2000));

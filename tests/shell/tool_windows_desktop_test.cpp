@@ -3,6 +3,7 @@
 // BreakPoints and speed windows and the plug-ins' windows stacked above the
 // main window (at start, after a click on it, after File Open), and a plug-in
 // window hidden by Enter or Esc showing again exactly where it was.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -67,7 +68,10 @@ protected:
         const bool placed = session.WaitUntil([&] {
             mainFrame = session.FrameRect(main);
             frame = session.FrameRect(devices);
-            return mainFrame && frame && frame->x == mainFrame->x + mainFrame->width - 360 &&
+            // Beside the corner, or at the screen's right edge (1280 pixels
+            // wide) when the corner is nearer to it than the dialog is wide.
+            return mainFrame && frame &&
+                   frame->x == std::min(mainFrame->x + mainFrame->width - 360, 1280 - frame->width) &&
                    frame->y == mainFrame->y + 80;
         });
         *where = QString("main frame at %1,%2 width %3, Devices frame at %4,%5")
