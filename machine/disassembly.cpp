@@ -8,17 +8,9 @@
 
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
 constexpr std::size_t kTextWidth = 14;
 constexpr std::size_t kFigureWidth = 7;
 constexpr std::size_t kDisassemblyWidth = kTextWidth + 1 + 9 + 1 + kFigureWidth;  // 32
-
-char* PutHex2(char* out, uint8_t value) {
-    *out++ = kHexDigits[value >> 4];
-    *out++ = kHexDigits[value & 0x0F];
-    return out;
-}
 
 char PrintableOrDot(uint8_t value) {
     return (value >= 0x20 && value <= 0x7F) ? static_cast<char>(value) : '.';
@@ -59,19 +51,7 @@ std::string CMachine::DisassembleLine(uint8_t opcode, uint8_t byte2, uint8_t byt
     unsigned figure = word & 0xFF;
     const char* note = "         ";
     if (word > 0xFF) {
-        bool holds = false;
-        switch ((word >> 16) & 0xFF) {
-            case COND_Z: holds = TestFlag(FLAG_Z); break;
-            case COND_C: holds = TestFlag(FLAG_CY); break;
-            case COND_PE: holds = TestFlag(FLAG_P); break;
-            case COND_M: holds = TestFlag(FLAG_S); break;
-            case COND_NZ: holds = !TestFlag(FLAG_Z); break;
-            case COND_NC: holds = !TestFlag(FLAG_CY); break;
-            case COND_PO: holds = !TestFlag(FLAG_P); break;
-            case COND_P: holds = !TestFlag(FLAG_S); break;
-            default: break;
-        }
-        if (holds) {
+        if (ConditionMaskHolds(static_cast<uint8_t>(word >> 16), m_F)) {
             note = "   (Jump)";
             figure = (word >> 8) & 0xFF;
         } else {

@@ -1,13 +1,12 @@
 // The 8085 instruction set. One switch over the opcode describes every
 // instruction; it is instantiated once per opcode with the opcode as a
-// constant, which leaves 256 small functions (a NOP is three machine
-// instructions) called through one table. Step then charges the T-states and
-// checks the interrupt lines. Step is called once per emulated instruction, so
-// this file allocates nothing and takes no lock (a routed IN or OUT aside, in
-// port_io.cpp).
-#include <array>
-#include <cstddef>
-#include <utility>
+// constant, which folds it to that one case (a NOP is three machine
+// instructions), and the 256 bodies are inlined into one jump table. The
+// helpers are forced inline: in a function that large the compiler's own
+// size limits would leave them as calls. Step
+// then charges the T-states and checks the interrupt lines. Step is called
+// once per emulated instruction, so this file allocates nothing and takes no
+// lock (a routed IN or OUT aside, in port_io.cpp).
 
 #include "devices/device_tables.h"
 #include "machine/machine.h"
@@ -47,24 +46,26 @@ inline uint16_t WithLow(uint16_t pair, uint8_t low) {
     return static_cast<uint16_t>((pair & 0xFF00) | low);
 }
 
-// True when some interrupt line asks for the slow path: a latch at exactly 1
-// or a hold time above 0. Five relaxed loads, nothing else, when all are idle.
-// A hold time h is idle when h - 1 is negative, so the three are idle together
-// when the sign bit survives the AND of the three h - 1 (INT32_MIN takes the
-// slow path, which then finds it idle).
-inline bool InterruptLinesBusy() {
-    const int32_t trap = LoadInterruptWord(Trap);
-    const int32_t rst75 = LoadInterruptWord(Rst75);
-    const uint32_t holds = (static_cast<uint32_t>(LoadInterruptWord(Rst65)) - 1) &
-                           (static_cast<uint32_t>(LoadInterruptWord(Rst55)) - 1) &
-                           (static_cast<uint32_t>(LoadInterruptWord(Intr)) - 1);
-    return ((trap == 1) | (rst75 == 1) | ((holds >> 31) == 0)) != 0;
+// True when some interrupt line may ask for the slow path: a latch at 1 or a
+// hold time above 0. Plug-ins store into the block through a plain int* at any
+// moment, so there is no summary word that all writers keep; the five words
+// share one cache line, and this reads them with no branch until the end. A
+// word w is idle when w - 1 is negative, so all five are idle together when
+// the sign bit survives the AND of the five w - 1. A latch above 1 and
+// INT32_MIN take the slow path, which then finds them idle.
+[[gnu::always_inline]] inline bool InterruptLinesBusy() {
+    const uint32_t all = (static_cast<uint32_t>(LoadInterruptWord(Trap)) - 1) &
+                         (static_cast<uint32_t>(LoadInterruptWord(Rst75)) - 1) &
+                         (static_cast<uint32_t>(LoadInterruptWord(Rst65)) - 1) &
+                         (static_cast<uint32_t>(LoadInterruptWord(Rst55)) - 1) &
+                         (static_cast<uint32_t>(LoadInterruptWord(Intr)) - 1);
+    return (all >> 31) == 0;
 }
 
 }  // namespace
 
 template <int r>
-inline uint8_t CMachine::GetReg() const {
+[[gnu::always_inline]] inline uint8_t CMachine::GetReg() const {
     if constexpr (r == 0) return High(m_BC);
     else if constexpr (r == 1) return Low(m_BC);
     else if constexpr (r == 2) return High(m_DE);
@@ -76,7 +77,7 @@ inline uint8_t CMachine::GetReg() const {
 }
 
 template <int r>
-inline void CMachine::SetReg(uint8_t value) {
+[[gnu::always_inline]] inline void CMachine::SetReg(uint8_t value) {
     if constexpr (r == 0) m_BC = WithHigh(m_BC, value);
     else if constexpr (r == 1) m_BC = WithLow(m_BC, value);
     else if constexpr (r == 2) m_DE = WithHigh(m_DE, value);
@@ -88,7 +89,7 @@ inline void CMachine::SetReg(uint8_t value) {
 }
 
 template <int op>
-inline void CMachine::Alu(uint8_t operand) {
+[[gnu::always_inline]] inline void CMachine::Alu(uint8_t operand) {
     const unsigned a = m_A;
     const unsigned s = operand;
     const unsigned kept = m_F & kUndocumentedBits;
@@ -117,7 +118,7 @@ inline void CMachine::Alu(uint8_t operand) {
 }
 
 template <int r>
-inline void CMachine::Inr() {
+[[gnu::always_inline]] inline void CMachine::Inr() {
     const uint8_t old = GetReg<r>();
     const uint8_t value = static_cast<uint8_t>(old + 1);
     SetReg<r>(value);
@@ -126,7 +127,7 @@ inline void CMachine::Inr() {
 }
 
 template <int r>
-inline void CMachine::Dcr() {
+[[gnu::always_inline]] inline void CMachine::Dcr() {
     const uint8_t old = GetReg<r>();
     const uint8_t value = static_cast<uint8_t>(old - 1);
     SetReg<r>(value);
@@ -134,11 +135,9 @@ inline void CMachine::Dcr() {
                                ((old & 0x0F) != 0 ? FLAG_AC : 0));
 }
 
-// Condition field order: NZ Z NC C PO PE P M.
 template <int cc>
-inline bool CMachine::Condition() const {
-    constexpr uint8_t kFlag = cc < 2 ? FLAG_Z : cc < 4 ? FLAG_CY : cc < 6 ? FLAG_P : FLAG_S;
-    return ((m_F & kFlag) != 0) == ((cc & 1) != 0);
+[[gnu::always_inline]] inline bool CMachine::Condition() const {
+    return ConditionHolds(cc, m_F);
 }
 
 void CMachine::Daa() {
@@ -160,14 +159,16 @@ void CMachine::Daa() {
 }
 
 // The instruction kOpcode: registers, memory and PC; returns its T-states.
-template <int kOpcode>
-inline uint32_t CMachine::Instruction(uint8_t byte2, uint8_t byte3) {
+template <int kOpcode, class Operands>
+[[gnu::always_inline]] inline uint32_t CMachine::Instruction(Operands operands) {
     constexpr uint8_t opcode = kOpcode;  // the switch below folds to one case
     const uint16_t pc = m_PC;
-    const uint16_t w = Pair(byte3, byte2);
-    const TimingWord timing = m_timing[opcode];
+    // Fetched here, so an instruction that uses neither byte reads neither.
+    const uint8_t byte2 = operands.Byte2();
+    const uint16_t w = Pair(operands.Byte3(), byte2);
+    constexpr TimingWord timing = kTimingTable[opcode];
     uint32_t t = timing & 0xFF;
-    const uint32_t taken = (timing >> 8) & 0xFF;
+    constexpr uint32_t taken = (timing >> 8) & 0xFF;
 
 #define NEXT(n) m_PC = static_cast<uint16_t>(pc + (n))
 #define MOV(d, s) \
@@ -378,10 +379,10 @@ inline uint32_t CMachine::Instruction(uint8_t byte2, uint8_t byte3) {
             NEXT(1);
             break;
         case 0xDD:  // JNX5
-            if (!(m_F & FLAG_X5)) { m_PC = w; t = 10; } else NEXT(3);
+            if (!(m_F & FLAG_X5)) { m_PC = w; t = kJumpTakenTicks; } else NEXT(3);
             break;
         case 0xFD:  // JX5
-            if (m_F & FLAG_X5) { m_PC = w; t = 10; } else NEXT(3);
+            if (m_F & FLAG_X5) { m_PC = w; t = kJumpTakenTicks; } else NEXT(3);
             break;
     }
 
@@ -400,21 +401,23 @@ inline uint32_t CMachine::Instruction(uint8_t byte2, uint8_t byte3) {
     return t;
 }
 
-template <int kOpcode>
-uint32_t CMachine::Handler(CMachine& machine, uint8_t byte2, uint8_t byte3) {
-    return machine.Instruction<kOpcode>(byte2, byte3);
+template <class Operands>
+[[gnu::always_inline]] inline uint32_t CMachine::Dispatch(uint8_t opcode, Operands operands) {
+#define CASE(n) case n: return Instruction<n>(operands);
+#define CASE4(n) CASE(n) CASE(n + 1) CASE(n + 2) CASE(n + 3)
+#define CASE16(n) CASE4(n) CASE4(n + 4) CASE4(n + 8) CASE4(n + 12)
+#define CASE64(n) CASE16(n) CASE16(n + 16) CASE16(n + 32) CASE16(n + 48)
+    switch (opcode) {
+        CASE64(0) CASE64(64) CASE64(128) CASE64(192)
+    }
+#undef CASE
+#undef CASE4
+#undef CASE16
+#undef CASE64
+    __builtin_unreachable();
 }
 
-template <std::size_t... kOpcodes>
-constexpr std::array<CMachine::InstructionHandler, 256> CMachine::MakeInstructionTable(
-    std::index_sequence<kOpcodes...>) {
-    return {{&CMachine::Handler<static_cast<int>(kOpcodes)>...}};
-}
-
-constinit const std::array<CMachine::InstructionHandler, 256> CMachine::kInstructionTable =
-    CMachine::MakeInstructionTable(std::make_index_sequence<256>{});
-
-inline int CMachine::Finish(uint8_t opcode, uint32_t t) {
+[[gnu::always_inline]] inline int CMachine::Finish(uint8_t opcode, uint32_t t) {
     m_lastInstrTicks = static_cast<int32_t>(t);
     m_ticks += t;  // unsigned: wraps modulo 2^32
     if (InterruptLinesBusy()) [[unlikely]]
@@ -422,14 +425,47 @@ inline int CMachine::Finish(uint8_t opcode, uint32_t t) {
     return opcode == 0x31 ? 1 : -1;
 }
 
+[[gnu::always_inline]] inline int CMachine::Advance() {
+    const uint8_t opcode = m_memory.ReadByte(m_PC);
+    return Finish(opcode, Dispatch(opcode, OperandsAtPc{m_memory, m_PC}));
+}
+
+template <int kOpcode>
+uint32_t CMachine::Handler(CMachine& machine) {
+    return machine.Instruction<kOpcode>(OperandsAtPc{machine.m_memory, machine.m_PC});
+}
+
+#define CASE(n) &CMachine::Handler<n>,
+#define CASE4(n) CASE(n) CASE(n + 1) CASE(n + 2) CASE(n + 3)
+#define CASE16(n) CASE4(n) CASE4(n + 4) CASE4(n + 8) CASE4(n + 12)
+#define CASE64(n) CASE16(n) CASE16(n + 16) CASE16(n + 32) CASE16(n + 48)
+constinit const CMachine::InstructionHandler CMachine::kInstructionTable[256] = {CASE64(0) CASE64(64) CASE64(128) CASE64(192)};
+#undef CASE
+#undef CASE4
+#undef CASE16
+#undef CASE64
+
 int CMachine::Step() {
-    const uint16_t pc = m_PC;
-    const uint8_t opcode = m_memory.ReadByte(pc);
-    const uint32_t t = kInstructionTable[opcode](*this, m_memory.ReadByte(static_cast<uint16_t>(pc + 1)),
-                                                 m_memory.ReadByte(static_cast<uint16_t>(pc + 2)));
-    return Finish(opcode, t);
+    const uint8_t opcode = m_memory.ReadByte(m_PC);
+    return Finish(opcode, kInstructionTable[opcode](*this));
 }
 
 int CMachine::Execute(uint8_t opcode, uint8_t byte2, uint8_t byte3) {
-    return Finish(opcode, kInstructionTable[opcode](*this, byte2, byte3));
+    return Finish(opcode, Dispatch(opcode, OperandsGiven{byte2, byte3}));
+}
+
+CMachine::BatchEnd CMachine::RunBatch(uint32_t tickBudget, bool stepFirst, const uint8_t* breakpointStates,
+                                      uint32_t* hitCounts, const std::atomic<int32_t>& keepRunning) {
+    const uint32_t start = m_ticks;
+    for (bool step = stepFirst;; step = true) {
+        if (step) Advance();
+        const uint16_t pc = m_PC;
+        const uint8_t state = breakpointStates[pc];
+        if (state != 0) [[unlikely]] {
+            ++hitCounts[pc];
+            if (state == kBreakpointStop) return BatchEnd::Breakpoint;
+        }
+        if (m_ticks - start > tickBudget) return BatchEnd::TicksSpent;
+        if (keepRunning.load(std::memory_order_relaxed) == 0) return BatchEnd::StopRequested;
+    }
 }

@@ -49,8 +49,6 @@ bool TakeLatch(int word) {
     return Line(word).compare_exchange_strong(expected, 0, std::memory_order_relaxed);
 }
 
-bool IsRestart(int32_t opcode) { return (opcode & ~0x38) == 0xC7; }
-
 }  // namespace
 
 uint8_t CMachine::ReadInterruptMask() const {
@@ -110,8 +108,8 @@ void CMachine::ServiceInterrupts(uint8_t opcode, uint32_t t) {
     // leave the stack and the clock alone.
     m_bInterruptEnable = 0;
     const int32_t busOpcode = LoadInterruptWord(IntrOpcode);
-    if (IsRestart(busOpcode)) {
-        AcceptVector(returnAddress, static_cast<uint16_t>(busOpcode & 0x38), kIntrRstTicks);
+    if (IsRestartOpcode(busOpcode)) {
+        AcceptVector(returnAddress, RestartVector(busOpcode), kIntrRstTicks);
     } else if (busOpcode == kOpcodeCall) {
         AcceptVector(returnAddress, static_cast<uint16_t>(static_cast<uint32_t>(LoadInterruptWord(IntrAddress))),
                      kIntrCallTicks);

@@ -2,39 +2,19 @@
 // per-opcode tables and its 64 KiB memory.
 #pragma once
 
-#include <array>
-#include <cstddef>
+#include <atomic>
 #include <cstdint>
 #include <string>
-#include <utility>
 
 #include "devices/device_call_word.h"
+#include "machine/instruction_set.h"
 #include "machine/memory.h"
-
-// Flag bits of m_F.
-inline constexpr uint8_t FLAG_S = 0x80;
-inline constexpr uint8_t FLAG_Z = 0x40;
-inline constexpr uint8_t FLAG_X5 = 0x20;
-inline constexpr uint8_t FLAG_AC = 0x10;
-inline constexpr uint8_t FLAG_P = 0x04;
-inline constexpr uint8_t FLAG_V = 0x02;
-inline constexpr uint8_t FLAG_CY = 0x01;
+#include "machine/timing_table.h"
 
 // Interrupt mask bits (1 = masked), the low three bits of SIM and RIM.
 inline constexpr uint8_t MASK_RST55 = 0x01;
 inline constexpr uint8_t MASK_RST65 = 0x02;
 inline constexpr uint8_t MASK_RST75 = 0x04;
-
-// TimingWord: bits 0-7 T-states (untaken), 8-15 taken, 16-23 condition mask.
-using TimingWord = uint32_t;
-inline constexpr uint8_t COND_Z = 0x01;
-inline constexpr uint8_t COND_C = 0x02;
-inline constexpr uint8_t COND_PE = 0x04;
-inline constexpr uint8_t COND_M = 0x08;
-inline constexpr uint8_t COND_NZ = 0x10;
-inline constexpr uint8_t COND_NC = 0x20;
-inline constexpr uint8_t COND_PO = 0x40;
-inline constexpr uint8_t COND_P = 0x80;
 
 class CMachine {
 public:
@@ -51,6 +31,17 @@ public:
     int Step();
     int Execute(uint8_t opcode, uint8_t byte2, uint8_t byte3);
     void Reset();
+
+    // A run's batch of steps, with Step inlined. After each instruction the
+    // state of the new PC in `breakpointStates` is read: 0 passes, any other
+    // value adds 1 to `hitCounts` at PC, and kBreakpointStop ends the batch
+    // there. The batch also ends once more than `tickBudget` T-states have
+    // passed since the call, or `keepRunning` is 0 after an instruction. With
+    // stepFirst false, PC is tested before the first step.
+    enum class BatchEnd { TicksSpent, Breakpoint, StopRequested };
+    static constexpr uint8_t kBreakpointStop = 1;
+    BatchEnd RunBatch(uint32_t tickBudget, bool stepFirst, const uint8_t* breakpointStates, uint32_t* hitCounts,
+                      const std::atomic<int32_t>& keepRunning);
 
     int TestFlag(uint8_t mask) const { return (m_F & mask) ? 1 : 0; }
     void SetFlag(uint8_t mask, int value) {
@@ -96,16 +87,33 @@ private:
 
     // --- execution internals (execute.cpp, interrupts.cpp) below this line ---
 
-    // One small function per opcode, called through a 256-entry table: it
-    // carries out the instruction and returns its T-states. Finish charges
-    // them and runs the end-of-instruction check.
-    using InstructionHandler = uint32_t (*)(CMachine& machine, uint8_t byte2, uint8_t byte3);
-    template <int kOpcode> static uint32_t Handler(CMachine& machine, uint8_t byte2, uint8_t byte3);
-    template <int kOpcode> uint32_t Instruction(uint8_t byte2, uint8_t byte3);
-    template <std::size_t... kOpcodes>
-    static constexpr std::array<InstructionHandler, 256> MakeInstructionTable(std::index_sequence<kOpcodes...>);
-    static const std::array<InstructionHandler, 256> kInstructionTable;
+    // An instruction's second and third bytes: those after PC, or given.
+    struct OperandsAtPc {
+        const CMemory& memory;
+        uint16_t pc;
+        uint8_t Byte2() const { return memory.ReadByte(static_cast<uint16_t>(pc + 1)); }
+        uint8_t Byte3() const { return memory.ReadByte(static_cast<uint16_t>(pc + 2)); }
+    };
+    struct OperandsGiven {
+        uint8_t byte2;
+        uint8_t byte3;
+        uint8_t Byte2() const { return byte2; }
+        uint8_t Byte3() const { return byte3; }
+    };
+
+    // The instruction kOpcode, body and registers only: returns its T-states.
+    // Step calls it through a table of 256 small functions, which stays small
+    // enough to inline into a caller's loop; Dispatch selects it with one
+    // switch that the compiler makes a jump table, for RunBatch and Execute.
+    // Finish charges the T-states and runs the end-of-instruction check;
+    // Advance is fetch, Dispatch and Finish at PC, for RunBatch.
+    template <int kOpcode, class Operands> uint32_t Instruction(Operands operands);
+    template <class Operands> uint32_t Dispatch(uint8_t opcode, Operands operands);
+    using InstructionHandler = uint32_t (*)(CMachine& machine);
+    template <int kOpcode> static uint32_t Handler(CMachine& machine);
+    static const InstructionHandler kInstructionTable[256];
     int Finish(uint8_t opcode, uint32_t t);
+    int Advance();
 
     // Registers by their 3-bit opcode field (B C D E H L M A), by shifts and
     // masks on the pairs, so nothing depends on the host's byte order.
@@ -116,13 +124,13 @@ private:
     template <int r> void Dcr();
     template <int cc> bool Condition() const;     // cc: NZ Z NC C PO PE P M
     // Stack: high byte at SP - 1, low byte at SP - 2, through the CPU's stores.
-    void Push(uint16_t value) {
+    [[gnu::always_inline]] void Push(uint16_t value) {
         m_SP = static_cast<uint16_t>(m_SP - 1);
         m_memory.WriteByte(m_SP, static_cast<uint8_t>(value >> 8));
         m_SP = static_cast<uint16_t>(m_SP - 1);
         m_memory.WriteByte(m_SP, static_cast<uint8_t>(value));
     }
-    uint16_t Pop() {
+    [[gnu::always_inline]] uint16_t Pop() {
         const uint8_t low = m_memory.ReadByte(m_SP);
         const uint8_t high = m_memory.ReadByte(static_cast<uint16_t>(m_SP + 1));
         m_SP = static_cast<uint16_t>(m_SP + 2);

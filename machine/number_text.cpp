@@ -7,8 +7,6 @@ const char* const DIGIT_CHARS[17] = {"0", "1", "2", "3", "4", "5", "6", "7", "8"
 
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
 const char* const kNibbles[16] = {"0000", "0001", "0010", "0011", "0100", "0101",
                                   "0110", "0111", "1000", "1001", "1010", "1011",
                                   "1100", "1101", "1110", "1111"};
@@ -119,7 +117,9 @@ int32_t ParseNumber(std::string text, int* ok) {
 }
 
 std::string FormatHex2(uint8_t value) {
-    return std::string{kHexDigits[value >> 4], kHexDigits[value & 0x0F]};
+    std::string text(2, '0');
+    PutHex2(text.data(), value);
+    return text;
 }
 
 std::string FormatHex4(uint32_t value) {

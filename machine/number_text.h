@@ -20,6 +20,15 @@ int IsDigits(const std::string& text, int n);
 int32_t ParseHex(const std::string& digits);
 int32_t ParseBinary(const std::string& digits);
 
+// The two upper-case hexadecimal digits of value, written at out; returns the
+// position after them. For lines built in place.
+inline char* PutHex2(char* out, uint8_t value) {
+    constexpr char kHexDigits[] = "0123456789ABCDEF";
+    *out++ = kHexDigits[value >> 4];
+    *out++ = kHexDigits[value & 0x0F];
+    return out;
+}
+
 std::string FormatHex2(uint8_t value);
 std::string FormatHex4(uint32_t value);  // bits above 15 ignored
 std::string FormatHex4Bytes(uint8_t high, uint8_t low);

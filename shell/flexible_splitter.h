@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-// The machine views draw text rows this many pixels apart.
-inline constexpr int kLineHeight = 15;
+// kLineHeight: the machine views' text rows, which the panes snap to.
+#include "views/text_grid.h"
 // The width of the bars between panes, in both splitters.
 inline constexpr int kSplitterBar = 4;
 

@@ -19,6 +19,10 @@ namespace {
 // 5000 instructions.
 constexpr uint32_t kBatchTicks = 20000;
 
+// The machine's batch counts every arrival at a non-zero state and stops at
+// its stop state: the breakpoint table's own values.
+static_assert(BP_NONE == 0 && BP_ACTIVE == CMachine::kBreakpointStop && BP_DISABLED != BP_ACTIVE);
+
 std::atomic<bool> g_failWorkerStart{false};
 std::atomic<int> g_abandonedWorkers{0};
 }  // namespace
@@ -134,22 +138,11 @@ void COrvelDoc::RunThreadProc() {
             const uint32_t sinceMark = batchStart - pauseMark;
             limit = sinceMark > delay ? 0 : std::min(limit, delay - sinceMark);
         }
-        while (!resetting) {
-            if (stepFirst) m_machine.Step();
-            stepFirst = true;
-
-            const uint16_t pc = m_machine.m_PC;
-            const uint8_t state = m_breakpointState[pc];
-            if (state != BP_NONE) [[unlikely]] {
-                ++m_hitCount[pc];
-                if (state == BP_ACTIVE) {
-                    m_bRunRequested.store(0, std::memory_order_relaxed);
-                    atBreakpoint = true;
-                    break;
-                }
-            }
-            if (m_machine.m_ticks - batchStart > limit) break;
-            if (!m_bRunRequested.load(std::memory_order_relaxed)) break;
+        if (!resetting &&
+            m_machine.RunBatch(limit, stepFirst, m_breakpointState, m_hitCount, m_bRunRequested) ==
+                CMachine::BatchEnd::Breakpoint) {
+            m_bRunRequested.store(0, std::memory_order_relaxed);
+            atBreakpoint = true;
         }
         const uint32_t ticks = m_machine.m_ticks;
         if (!resetting && paced && ticks - pauseMark > delay) {

@@ -28,8 +28,8 @@ std::string ByteText(const char* label, uint8_t value) {
 // The instruction an INTR device puts on the data bus, as the panel names it.
 std::string BusText(int32_t intr, int32_t intrOpcode, int32_t intrAddress) {
     if (intr != 0) {
-        if (intrOpcode >= 0xC7 && intrOpcode <= 0xFF && (intrOpcode & 7) == 7)
-            return std::string(" rst ") + static_cast<char>('0' + ((intrOpcode >> 3) & 7)) + "   ";
+        if (IsRestartOpcode(intrOpcode))
+            return std::string(" rst ") + static_cast<char>('0' + RestartVector(intrOpcode) / 8) + "   ";
         if (intrOpcode == 0xCD) return "call " + FormatHex4(static_cast<uint32_t>(intrAddress) & 0xFFFF) + "  ";
     }
     return " (no irq)  ";
