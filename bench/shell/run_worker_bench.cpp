@@ -1,13 +1,18 @@
-// The run worker's pass with "No Delay" (step, breakpoint tables, pacing test,
-// the machine lock once per batch) against bare CMachine::Step on the same
-// program: a loop of memory reads and writes, arithmetic, a call and a return.
+// The run worker's pass with "No Delay" (the machine's batch loop, the
+// breakpoint tables, the pacing test, the machine lock once per batch) against
+// bare CMachine::Step and the bare batch loop on the same program: a loop of
+// memory reads and writes, arithmetic, a call and a return.
 #include <QApplication>
 #include <QPushButton>
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -16,44 +21,102 @@
 
 namespace {
 constexpr uint16_t kStart = 0x2000;
-constexpr uint16_t kEnd = 0x2016;
+constexpr uint16_t kEnd = 0x201C;
 
+// About 14 million instructions a run, so starting and joining the worker
+// stays far below the figures compared.
 void LoadProgram(CMemory& memory) {
     const uint8_t program[] = {
         0x31, 0x00, 0xF0,  // 2000 LXI SP,F000h
-        0x01, 0xFF, 0xFF,  // 2003 LXI B,FFFFh
-        0x21, 0x00, 0x30,  // 2006 LXI H,3000h
-        0x7E,              // 2009 MOV A,M
-        0x81,              // 200A ADD C
-        0x77,              // 200B MOV M,A
-        0x23,              // 200C INX H
-        0xCD, 0x20, 0x20,  // 200D CALL 2020h
-        0x0B,              // 2010 DCX B
-        0x78,              // 2011 MOV A,B
-        0xB1,              // 2012 ORA C
-        0xC2, 0x06, 0x20,  // 2013 JNZ 2006h
-        0xC3, 0x16, 0x20,  // 2016 JMP 2016h
+        0x16, 0x10,        // 2003 MVI D,16
+        0x01, 0xFF, 0xFF,  // 2005 outer: LXI B,FFFFh
+        0x21, 0x00, 0x30,  // 2008 inner: LXI H,3000h
+        0x7E,              // 200B MOV A,M
+        0x81,              // 200C ADD C
+        0x77,              // 200D MOV M,A
+        0x23,              // 200E INX H
+        0xCD, 0x20, 0x20,  // 200F CALL 2020h
+        0x0B,              // 2012 DCX B
+        0x78,              // 2013 MOV A,B
+        0xB1,              // 2014 ORA C
+        0xC2, 0x08, 0x20,  // 2015 JNZ inner
+        0x15,              // 2018 DCR D
+        0xC2, 0x05, 0x20,  // 2019 JNZ outer
+        0xC3, 0x1C, 0x20,  // 201C JMP 201Ch
     };
     const uint8_t subroutine[] = {0xE5, 0x2B, 0xE1, 0xC9};  // 2020 PUSH H; DCX H; POP H; RET
     for (size_t i = 0; i < sizeof program; ++i) memory.PokeByte(static_cast<uint16_t>(kStart + i), program[i]);
     for (size_t i = 0; i < sizeof subroutine; ++i) memory.PokeByte(static_cast<uint16_t>(0x2020 + i), subroutine[i]);
 }
 
+// The machine is shared with other work, so the three are timed by the CPU
+// time of the process (the worker's, while the GUI thread sleeps in the join),
+// which other processes do not stretch.
+double ProcessSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Instructions from kStart to kEnd.
+int64_t PerRun() {
+    static const int64_t count = [] {
+        CMachine counter;
+        LoadProgram(counter.m_memory);
+        counter.m_PC = kStart;
+        int64_t steps = 0;
+        for (; counter.m_PC != kEnd; ++steps) counter.Step();
+        return steps;
+    }();
+    return count;
+}
+
 void BareStep(benchmark::State& state) {
     auto machine = std::make_unique<CMachine>();
     LoadProgram(machine->m_memory);
     int64_t instructions = 0;
+    double seconds = 0;
     for (auto _ : state) {
+        const double start = ProcessSeconds();
         machine->m_PC = kStart;
         while (machine->m_PC != kEnd) {
             machine->Step();
             ++instructions;
         }
+        const double spent = ProcessSeconds() - start;
+        state.SetIterationTime(spent);
+        seconds += spent;
     }
     state.SetItemsProcessed(instructions);
-    state.counters["instructions/s"] = benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
+    state.counters["instructions/s"] = static_cast<double>(instructions) / seconds;
 }
-BENCHMARK(BareStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BareStep)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The machine's own batch loop as the worker drives it, with no worker around
+// it: the same budget a batch, the breakpoint at the end.
+void BareBatch(benchmark::State& state) {
+    auto machine = std::make_unique<CMachine>();
+    LoadProgram(machine->m_memory);
+    auto states = std::make_unique<uint8_t[]>(65536);
+    auto hits = std::make_unique<uint32_t[]>(65536);
+    states[kEnd] = CMachine::kBreakpointStop;
+    const std::atomic<int32_t> keepRunning{1};
+    int64_t instructions = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const double start = ProcessSeconds();
+        machine->m_PC = kStart;
+        while (machine->RunBatch(20000, true, states.get(), hits.get(), keepRunning) != CMachine::BatchEnd::Breakpoint) {
+        }
+        const double spent = ProcessSeconds() - start;
+        state.SetIterationTime(spent);
+        seconds += spent;
+        instructions += PerRun();
+    }
+    state.SetItemsProcessed(instructions);
+    state.counters["instructions/s"] = static_cast<double>(instructions) / seconds;
+}
+BENCHMARK(BareBatch)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void WorkerNoDelay(benchmark::State& state) {
     auto doc = std::make_unique<COrvelDoc>();
@@ -61,34 +124,28 @@ void WorkerNoDelay(benchmark::State& state) {
     doc->LockMachine().BreakpointStates()[kEnd] = BP_ACTIVE;
     doc->m_speedDlg.m_noDelayButton->click();
     int64_t instructions = 0;
-    int64_t perRun = 0;
-    {
-        CMachine counter;
-        LoadProgram(counter.m_memory);
-        counter.m_PC = kStart;
-        while (counter.m_PC != kEnd) {
-            counter.Step();
-            ++perRun;
-        }
-    }
+    double seconds = 0;
+    const int64_t perRun = PerRun();
     for (auto _ : state) {
-        state.PauseTiming();
         {
             MachineLock lock = doc->LockMachine();
             lock.Machine().m_PC = kStart;
         }
         QCoreApplication::processEvents();  // the refresh the last stop posted
-        state.ResumeTiming();
+        const double start = ProcessSeconds();
         doc->OnRun();
         doc->WaitForWorker();
+        const double spent = ProcessSeconds() - start;
+        state.SetIterationTime(spent);
+        seconds += spent;
         instructions += perRun;
     }
     if (doc->LockMachine().Machine().m_PC != kEnd) state.SkipWithError("the worker did not stop at the end of the program");
     state.SetItemsProcessed(instructions);
-    state.counters["instructions/s"] = benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
+    state.counters["instructions/s"] = static_cast<double>(instructions) / seconds;
     doc->OnCloseDocument();
 }
-BENCHMARK(WorkerNoDelay)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WorkerNoDelay)->Unit(benchmark::kMillisecond)->UseManualTime();
 // How long the GUI waits for the machine lock while a run goes on with "No
 // Delay": at most one batch of the worker. Between two requests the worker
 // runs undisturbed for half a millisecond, so each request finds it inside a
@@ -98,7 +155,7 @@ void GuiLockDuringRun(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     auto doc = std::make_unique<COrvelDoc>();
     LoadProgram(doc->LockMachine().Machine().m_memory);
-    doc->LockMachine().Machine().m_memory.PokeByte(kEnd + 1, 0x06);  // JMP 2006h: the loop never ends
+    doc->LockMachine().Machine().m_memory.PokeByte(kEnd + 1, 0x08);  // JMP inner: the loop never ends
     doc->m_speedDlg.m_noDelayButton->click();
     doc->LockMachine().Machine().m_PC = kStart;
     doc->OnRun();

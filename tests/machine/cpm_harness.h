@@ -51,6 +51,20 @@ inline void PatchExerciserFor8085(std::vector<uint8_t>& image) {
     }
 }
 
+// What the BDOS console call `function` with DE = de prints: C = 2 the
+// character in E, C = 9 the text at DE up to "$" (cut short after 100000
+// characters: a runaway program); nothing for other calls.
+inline std::string ConsoleText(const CMachine& machine, uint8_t function, uint16_t de) {
+    std::string text;
+    if (function == 2) {
+        text += static_cast<char>(de & 0xFF);
+    } else if (function == 9) {
+        for (uint16_t a = de; machine.m_memory.ReadByte(a) != '$' && text.size() <= 100000; ++a)
+            text += static_cast<char>(machine.m_memory.ReadByte(a));
+    }
+    return text;
+}
+
 struct RunResult {
     std::string output;
     uint64_t instructions = 0;
@@ -65,15 +79,7 @@ inline RunResult Run(CMachine& machine, uint64_t maxInstructions) {
             break;
         }
         if (machine.m_PC == 0x0005) {
-            const uint8_t function = static_cast<uint8_t>(machine.m_BC);
-            if (function == 2) {
-                result.output += static_cast<char>(machine.m_DE & 0xFF);
-            } else if (function == 9) {
-                for (uint16_t a = machine.m_DE; machine.m_memory.ReadByte(a) != '$'; ++a) {
-                    result.output += static_cast<char>(machine.m_memory.ReadByte(a));
-                    if (result.output.size() > 100000) break;  // a runaway program
-                }
-            }
+            result.output += ConsoleText(machine, static_cast<uint8_t>(machine.m_BC), machine.m_DE);
         }
         machine.Step();
         ++result.instructions;

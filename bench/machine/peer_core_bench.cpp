@@ -1,0 +1,145 @@
+// Our core against a small open 8080 core on the same work: the first 3e8
+// instructions of the CPU exerciser as a CP/M program, one instruction a call,
+// the BDOS entry at 0005h caught before each call. Both cores run in every
+// repetition, side by side, and report instructions per second of thread CPU
+// time and our ratio.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "devices/device_tables.h"
+#include "machine/machine.h"
+#include "tests/machine/cpm_harness.h"
+
+#ifdef ORVEL_PEER_8080
+extern "C" {
+#include "i8080.h"
+}
+#endif
+
+namespace {
+
+constexpr uint64_t kInstructions = 300'000'000;
+
+// The CP/M loop: stop at 0000h (warm boot), look at the console call at 0005h
+// (the characters are counted, not kept), then one instruction.
+template <class Core>
+uint64_t RunCpmLoop(Core& core) {
+    uint64_t printed = 0;
+    for (uint64_t i = 0; i < kInstructions; ++i) {
+        const uint16_t pc = core.Pc();
+        if (pc == 0x0000) break;
+        if (pc == 0x0005) printed += core.Bdos();
+        core.Step();
+    }
+    return printed;
+}
+
+class OurCore {
+public:
+    explicit OurCore(const std::vector<uint8_t>& image) : m_machine(std::make_unique<CMachine>(0)) {
+        cpm::Load(*m_machine, image);
+    }
+    uint16_t Pc() const { return m_machine->m_PC; }
+    void Step() { m_machine->Step(); }
+    uint64_t Bdos() const {
+        return cpm::ConsoleText(*m_machine, static_cast<uint8_t>(m_machine->m_BC), m_machine->m_DE).size();
+    }
+
+private:
+    std::unique_ptr<CMachine> m_machine;
+};
+
+#ifdef ORVEL_PEER_8080
+class PeerCore {
+public:
+    explicit PeerCore(const std::vector<uint8_t>& image) : m_memory(std::make_unique<Memory>()) {
+        for (std::size_t i = 0; i < image.size() && 0x100 + i < 0x10000; ++i) m_memory->bytes[0x100 + i] = image[i];
+        m_memory->bytes[0x0005] = 0xC9;  // BDOS: RET
+        m_memory->bytes[0x0006] = 0x00;  // top of the program's stack: FE00h
+        m_memory->bytes[0x0007] = 0xFE;
+        i8080_init(&m_cpu);
+        m_cpu.read_byte = [](void* memory, uint16_t address) { return static_cast<Memory*>(memory)->bytes[address]; };
+        m_cpu.write_byte = [](void* memory, uint16_t address, uint8_t value) {
+            static_cast<Memory*>(memory)->bytes[address] = value;
+        };
+        m_cpu.port_in = [](void*, uint8_t) -> uint8_t { return 0; };
+        m_cpu.port_out = [](void*, uint8_t, uint8_t) {};
+        m_cpu.userdata = m_memory.get();
+        m_cpu.pc = 0x0100;
+    }
+    uint16_t Pc() const { return m_cpu.pc; }
+    void Step() { i8080_step(&m_cpu); }
+    uint64_t Bdos() const {
+        if (m_cpu.c == 2) return 1;
+        uint64_t count = 0;
+        if (m_cpu.c == 9)
+            for (uint16_t a = static_cast<uint16_t>(m_cpu.d << 8 | m_cpu.e); m_memory->bytes[a] != '$' && count < 100000;
+                 ++a)
+                ++count;
+        return count;
+    }
+
+private:
+    struct Memory {
+        uint8_t bytes[0x10000] = {};
+    };
+    std::unique_ptr<Memory> m_memory;
+    i8080 m_cpu{};
+};
+#endif
+
+// The machine is shared with other work, so the loop is timed by this thread's
+// own CPU time, which other processes do not stretch.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+template <class Core>
+double InstructionsPerSecond(const std::vector<uint8_t>& image) {
+    Core core(image);
+    const double start = ThreadSeconds();
+    benchmark::DoNotOptimize(RunCpmLoop(core));
+    return static_cast<double>(kInstructions) / (ThreadSeconds() - start);
+}
+
+void BM_ExerciserOursAgainstPeer(benchmark::State& state) {
+#ifndef ORVEL_PEER_8080
+    state.SkipWithError("the peer 8080 core was not found at configure time (ORVEL_PEER_8080_DIR); nothing to compare");
+    return;
+#else
+    ResetDeviceTables();
+    const std::string path = cpm::TestDataPath("8080EXM.COM");
+    const std::vector<uint8_t> image = cpm::ReadProgram(path);
+    if (image.empty()) {
+        state.SkipWithError(("CPU exerciser not found: " + path).c_str());
+        return;
+    }
+    double ours = 0;
+    double peer = 0;
+    for (auto _ : state) {
+        ours = InstructionsPerSecond<OurCore>(image);
+        peer = InstructionsPerSecond<PeerCore>(image);
+        state.SetIterationTime(static_cast<double>(kInstructions) / ours + static_cast<double>(kInstructions) / peer);
+    }
+    state.counters["ours_instr/s"] = ours;
+    state.counters["peer_instr/s"] = peer;
+    state.counters["ours/peer"] = ours / peer;
+#endif
+}
+// Each repetition runs both cores once; the medians are the figures to read.
+BENCHMARK(BM_ExerciserOursAgainstPeer)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(false)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
