@@ -48,18 +48,21 @@ inline uint16_t WithLow(uint16_t pair, uint8_t low) {
 
 // True when some interrupt line may ask for the slow path: a latch at 1 or a
 // hold time above 0. Plug-ins store into the block through a plain int* at any
-// moment, so there is no summary word that all writers keep; the five words
-// share one cache line, and this reads them with no branch until the end. A
-// word w is idle when w - 1 is negative, so all five are idle together when
-// the sign bit survives the AND of the five w - 1. A latch above 1 and
-// INT32_MIN take the slow path, which then finds them idle.
+// moment, so no summary word is kept by every writer; instead the five words,
+// which share one cache line, are read after every instruction. At rest all
+// five are 0, which one OR tells. Otherwise a word w is idle when w - 1 is
+// negative, so all five are idle together when the sign bit survives the AND
+// of the five w - 1 (a hold time run down below 0 stays there). A latch above
+// 1 and INT32_MIN take the slow path, which then finds them idle.
 [[gnu::always_inline]] inline bool InterruptLinesBusy() {
-    const uint32_t all = (static_cast<uint32_t>(LoadInterruptWord(Trap)) - 1) &
-                         (static_cast<uint32_t>(LoadInterruptWord(Rst75)) - 1) &
-                         (static_cast<uint32_t>(LoadInterruptWord(Rst65)) - 1) &
-                         (static_cast<uint32_t>(LoadInterruptWord(Rst55)) - 1) &
-                         (static_cast<uint32_t>(LoadInterruptWord(Intr)) - 1);
-    return (all >> 31) == 0;
+    const uint32_t trap = static_cast<uint32_t>(LoadInterruptWord(Trap));
+    const uint32_t rst75 = static_cast<uint32_t>(LoadInterruptWord(Rst75));
+    const uint32_t rst65 = static_cast<uint32_t>(LoadInterruptWord(Rst65));
+    const uint32_t rst55 = static_cast<uint32_t>(LoadInterruptWord(Rst55));
+    const uint32_t intr = static_cast<uint32_t>(LoadInterruptWord(Intr));
+    if ((trap | rst75 | rst65 | rst55 | intr) == 0) [[likely]]
+        return false;
+    return (((trap - 1) & (rst75 - 1) & (rst65 - 1) & (rst55 - 1) & (intr - 1)) >> 31) == 0;
 }
 
 }  // namespace
