@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/machine/exerciser_image.h"
 #include "devices/device_tables.h"
 #include "machine/machine.h"
 #include "tests/machine/cpm_harness.h"
@@ -115,13 +116,8 @@ void BM_ExerciserOursAgainstPeer(benchmark::State& state) {
     state.SkipWithError("the peer 8080 core was not found at configure time (ORVEL_PEER_8080_DIR); nothing to compare");
     return;
 #else
-    ResetDeviceTables();
-    const std::string path = cpm::TestDataPath("8080EXM.COM");
-    const std::vector<uint8_t> image = cpm::ReadProgram(path);
-    if (image.empty()) {
-        state.SkipWithError(("CPU exerciser not found: " + path).c_str());
-        return;
-    }
+    const std::vector<uint8_t> image = ExerciserImageOrSkip(state);
+    if (image.empty()) return;
     double ours = 0;
     double peer = 0;
     for (auto _ : state) {

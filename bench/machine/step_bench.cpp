@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/machine/exerciser_image.h"
 #include "devices/device_tables.h"
 #include "machine/machine.h"
 #include "tests/machine/cpm_harness.h"
@@ -36,13 +37,8 @@ void StepMachine(benchmark::State& state, CMachine& machine) {
 // loads it (its console output is dropped: nothing catches the BDOS calls). It
 // runs about 2.9e9 instructions, far more than one benchmark pass executes.
 void BM_StepExerciser(benchmark::State& state) {
-    ResetDeviceTables();
-    const std::string path = cpm::TestDataPath("8080EXM.COM");
-    const std::vector<uint8_t> image = cpm::ReadProgram(path);
-    if (image.empty()) {
-        state.SkipWithError(("CPU exerciser not found: " + path).c_str());
-        return;
-    }
+    const std::vector<uint8_t> image = ExerciserImageOrSkip(state);
+    if (image.empty()) return;
     auto machine = std::make_unique<CMachine>(0);
     cpm::Load(*machine, image);
     // Past its start-up, into the first group's loop.
