@@ -2,11 +2,12 @@
 // instructions of the CPU exerciser as a CP/M program, one instruction a call,
 // the BDOS entry at 0005h caught before each call. Both cores run in every
 // repetition, side by side, and report instructions per second of thread CPU
-// time and our ratio.
+// time and our ratio; ours also runs the same instructions in its batch loop.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,6 +49,7 @@ public:
     }
     uint16_t Pc() const { return m_machine->m_PC; }
     void Step() { m_machine->Step(); }
+    uint32_t Ticks() const { return m_machine->m_ticks; }
     uint64_t Bdos() const {
         return cpm::ConsoleText(*m_machine, static_cast<uint8_t>(m_machine->m_BC), m_machine->m_DE).size();
     }
@@ -104,11 +106,35 @@ double ThreadSeconds() {
 }
 
 template <class Core>
-double InstructionsPerSecond(const std::vector<uint8_t>& image) {
-    Core core(image);
+double InstructionsPerSecond(Core& core) {
     const double start = ThreadSeconds();
     benchmark::DoNotOptimize(RunCpmLoop(core));
     return static_cast<double>(kInstructions) / (ThreadSeconds() - start);
+}
+
+// Ours again on the same instructions, with the CP/M loop's two addresses as
+// stops of the machine's own batch loop, as a run in the program goes: many
+// instructions a call. It ends on the T-state count the one-a-call loop
+// reached (about 2.4e9, below the counter's wrap), which the same
+// instructions reach at the same one; 0 if it does not.
+double BatchedInstructionsPerSecond(const std::vector<uint8_t>& image, uint32_t ticks) {
+    auto machine = std::make_unique<CMachine>(0);
+    cpm::Load(*machine, image);
+    auto states = std::make_unique<uint8_t[]>(65536);
+    auto hits = std::make_unique<uint32_t[]>(65536);
+    states[0x0000] = states[0x0005] = CMachine::kBreakpointStop;
+    const std::atomic<int32_t> keepRunning{1};
+    uint64_t printed = 0;
+    const double start = ThreadSeconds();
+    for (bool stepFirst = false;; stepFirst = true) {
+        const CMachine::BatchEnd end =
+            machine->RunBatch(ticks - machine->m_ticks - 1, stepFirst, states.get(), hits.get(), keepRunning);
+        if (end != CMachine::BatchEnd::Breakpoint || machine->m_PC == 0x0000) break;
+        printed += cpm::ConsoleText(*machine, static_cast<uint8_t>(machine->m_BC), machine->m_DE).size();
+    }
+    const double seconds = ThreadSeconds() - start;
+    benchmark::DoNotOptimize(printed);
+    return machine->m_ticks == ticks ? static_cast<double>(kInstructions) / seconds : 0.0;
 }
 
 void BM_ExerciserOursAgainstPeer(benchmark::State& state) {
@@ -120,14 +146,21 @@ void BM_ExerciserOursAgainstPeer(benchmark::State& state) {
     if (image.empty()) return;
     double ours = 0;
     double peer = 0;
+    double batched = 0;
     for (auto _ : state) {
-        ours = InstructionsPerSecond<OurCore>(image);
-        peer = InstructionsPerSecond<PeerCore>(image);
+        OurCore ourCore(image);
+        ours = InstructionsPerSecond(ourCore);
+        PeerCore peerCore(image);
+        peer = InstructionsPerSecond(peerCore);
+        batched = BatchedInstructionsPerSecond(image, ourCore.Ticks());
+        if (batched == 0) state.SkipWithError("the batch loop did not reach the one-a-call loop's T-state count");
         state.SetIterationTime(static_cast<double>(kInstructions) / ours + static_cast<double>(kInstructions) / peer);
     }
     state.counters["ours_instr/s"] = ours;
     state.counters["peer_instr/s"] = peer;
     state.counters["ours/peer"] = ours / peer;
+    state.counters["ours_batch_instr/s"] = batched;
+    state.counters["ours_batch/peer"] = batched / peer;
 #endif
 }
 // Each repetition runs both cores once; the medians are the figures to read.
