@@ -1,13 +1,12 @@
 // The 8085 instruction set. One switch over the opcode describes every
 // instruction; it is instantiated once per opcode with the opcode as a
 // constant, which folds it to that one case (a NOP is three machine
-// instructions), and the 256 bodies are inlined into one jump table. The
-// helpers are forced inline: in a function that large the compiler's own
-// size limits would leave them as calls. Step
-// then charges the T-states and checks the interrupt lines. Step is called
-// once per emulated instruction, so this file allocates nothing and takes no
-// lock (a routed IN or OUT aside, in port_io.cpp).
-
+// instructions). Step calls the 256 results through a table; the batch loop
+// has them inlined into one jump table. The helpers are forced inline: in a
+// function that large the compiler's own size limits would leave them as
+// calls. Finish then charges the T-states and checks the interrupt lines.
+// This runs once per emulated instruction, so it allocates nothing and takes
+// no lock (a routed IN or OUT aside, in port_io.cpp).
 #include "devices/device_tables.h"
 #include "machine/machine.h"
 

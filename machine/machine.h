@@ -102,9 +102,10 @@ private:
     };
 
     // The instruction kOpcode, body and registers only: returns its T-states.
-    // Step calls it through a table of 256 small functions, which stays small
-    // enough to inline into a caller's loop; Dispatch selects it with one
-    // switch that the compiler makes a jump table, for RunBatch and Execute.
+    // Step calls it through a table of 256 small functions, which keeps Step
+    // small enough for the optimiser to inline into a caller's loop (measured
+    // faster there than the switch); Dispatch selects it with one switch that
+    // the compiler makes a jump table, for RunBatch and Execute.
     // Finish charges the T-states and runs the end-of-instruction check;
     // Advance is fetch, Dispatch and Finish at PC, for RunBatch.
     template <int kOpcode, class Operands> uint32_t Instruction(Operands operands);
