@@ -45,25 +45,6 @@ inline uint16_t WithLow(uint16_t pair, uint8_t low) {
     return static_cast<uint16_t>((pair & 0xFF00) | low);
 }
 
-// True when some interrupt line may ask for the slow path: a latch at 1 or a
-// hold time above 0. Plug-ins store into the block through a plain int* at any
-// moment, so no summary word is kept by every writer; instead the five words,
-// which share one cache line, are read after every instruction. At rest all
-// five are 0, which one OR tells. Otherwise a word w is idle when w - 1 is
-// negative, so all five are idle together when the sign bit survives the AND
-// of the five w - 1 (a hold time run down below 0 stays there). A latch above
-// 1 and INT32_MIN take the slow path, which then finds them idle.
-[[gnu::always_inline]] inline bool InterruptLinesBusy() {
-    const uint32_t trap = static_cast<uint32_t>(LoadInterruptWord(Trap));
-    const uint32_t rst75 = static_cast<uint32_t>(LoadInterruptWord(Rst75));
-    const uint32_t rst65 = static_cast<uint32_t>(LoadInterruptWord(Rst65));
-    const uint32_t rst55 = static_cast<uint32_t>(LoadInterruptWord(Rst55));
-    const uint32_t intr = static_cast<uint32_t>(LoadInterruptWord(Intr));
-    if ((trap | rst75 | rst65 | rst55 | intr) == 0) [[likely]]
-        return false;
-    return (((trap - 1) & (rst75 - 1) & (rst65 - 1) & (rst55 - 1) & (intr - 1)) >> 31) == 0;
-}
-
 }  // namespace
 
 template <int r>
@@ -419,14 +400,6 @@ template <class Operands>
     __builtin_unreachable();
 }
 
-[[gnu::always_inline]] inline int CMachine::Finish(uint8_t opcode, uint32_t t) {
-    m_lastInstrTicks = static_cast<int32_t>(t);
-    m_ticks += t;  // unsigned: wraps modulo 2^32
-    if (InterruptLinesBusy()) [[unlikely]]
-        ServiceInterrupts(opcode, t);
-    return opcode == 0x31 ? 1 : -1;
-}
-
 [[gnu::always_inline]] inline int CMachine::Advance() {
     const uint8_t opcode = m_memory.ReadByte(m_PC);
     return Finish(opcode, Dispatch(opcode, OperandsAtPc{m_memory, m_PC}));
@@ -446,11 +419,6 @@ constinit const CMachine::InstructionHandler CMachine::kInstructionTable[256] = 
 #undef CASE4
 #undef CASE16
 #undef CASE64
-
-int CMachine::Step() {
-    const uint8_t opcode = m_memory.ReadByte(m_PC);
-    return Finish(opcode, kInstructionTable[opcode](*this));
-}
 
 int CMachine::Execute(uint8_t opcode, uint8_t byte2, uint8_t byte3) {
     return Finish(opcode, Dispatch(opcode, OperandsGiven{byte2, byte3}));

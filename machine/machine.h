@@ -7,6 +7,7 @@
 #include <string>
 
 #include "devices/device_call_word.h"
+#include "devices/device_tables.h"
 #include "machine/instruction_set.h"
 #include "machine/memory.h"
 #include "machine/timing_table.h"
@@ -28,6 +29,7 @@ public:
     CMachine& operator=(CMachine&&) = delete;
 
     // Execution. Step returns 1 after LXI SP, -1 after any other instruction.
+    // Defined below, so a caller's loop has it inline.
     int Step();
     int Execute(uint8_t opcode, uint8_t byte2, uint8_t byte3);
     void Reset();
@@ -113,6 +115,7 @@ private:
     using InstructionHandler = uint32_t (*)(CMachine& machine);
     template <int kOpcode> static uint32_t Handler(CMachine& machine);
     static const InstructionHandler kInstructionTable[256];
+    static bool InterruptLinesBusy();
     int Finish(uint8_t opcode, uint32_t t);
     int Advance();
 
@@ -155,3 +158,38 @@ private:
     // acceptance's T-states, which also run down the hold times.
     void AcceptVector(uint16_t returnAddress, uint16_t vector, uint32_t ticks);
 };
+
+// Step and what it runs after every instruction, here so that every caller
+// can inline them.
+
+// True when some interrupt line may ask for the slow path: a latch at 1 or a
+// hold time above 0. Plug-ins store into the block through a plain int* at any
+// moment, so no summary word is kept by every writer; instead the five words,
+// which share one cache line, are read after every instruction. At rest all
+// five are 0, which one OR tells. Otherwise a word w is idle when w - 1 is
+// negative, so all five are idle together when the sign bit survives the AND
+// of the five w - 1 (a hold time run down below 0 stays there). A latch above
+// 1 and INT32_MIN take the slow path, which then finds them idle.
+[[gnu::always_inline]] inline bool CMachine::InterruptLinesBusy() {
+    const uint32_t trap = static_cast<uint32_t>(LoadInterruptWord(Trap));
+    const uint32_t rst75 = static_cast<uint32_t>(LoadInterruptWord(Rst75));
+    const uint32_t rst65 = static_cast<uint32_t>(LoadInterruptWord(Rst65));
+    const uint32_t rst55 = static_cast<uint32_t>(LoadInterruptWord(Rst55));
+    const uint32_t intr = static_cast<uint32_t>(LoadInterruptWord(Intr));
+    if ((trap | rst75 | rst65 | rst55 | intr) == 0) [[likely]]
+        return false;
+    return (((trap - 1) & (rst75 - 1) & (rst65 - 1) & (rst55 - 1) & (intr - 1)) >> 31) == 0;
+}
+
+[[gnu::always_inline]] inline int CMachine::Finish(uint8_t opcode, uint32_t t) {
+    m_lastInstrTicks = static_cast<int32_t>(t);
+    m_ticks += t;  // unsigned: wraps modulo 2^32
+    if (InterruptLinesBusy()) [[unlikely]]
+        ServiceInterrupts(opcode, t);
+    return opcode == 0x31 ? 1 : -1;
+}
+
+inline int CMachine::Step() {
+    const uint8_t opcode = m_memory.ReadByte(m_PC);
+    return Finish(opcode, kInstructionTable[opcode](*this));
+}
