@@ -427,6 +427,7 @@ int CMachine::Execute(uint8_t opcode, uint8_t byte2, uint8_t byte3) {
 CMachine::BatchEnd CMachine::RunBatch(uint32_t tickBudget, bool stepFirst, const uint8_t* breakpointStates,
                                       uint32_t* hitCounts, const std::atomic<int32_t>& keepRunning) {
     const uint32_t start = m_ticks;
+    m_batchBudget = tickBudget;
     for (bool step = stepFirst;; step = true) {
         if (step) Advance();
         const uint16_t pc = m_PC;
@@ -435,7 +436,7 @@ CMachine::BatchEnd CMachine::RunBatch(uint32_t tickBudget, bool stepFirst, const
             ++hitCounts[pc];
             if (state == kBreakpointStop) return BatchEnd::Breakpoint;
         }
-        if (m_ticks - start > tickBudget) return BatchEnd::TicksSpent;
+        if (m_ticks - start > m_batchBudget) return BatchEnd::TicksSpent;
         if (keepRunning.load(std::memory_order_relaxed) == 0) return BatchEnd::StopRequested;
     }
 }

@@ -38,8 +38,10 @@ public:
     // state of the new PC in `breakpointStates` is read: 0 passes, any other
     // value adds 1 to `hitCounts` at PC, and kBreakpointStop ends the batch
     // there. The batch also ends once more than `tickBudget` T-states have
-    // passed since the call, or `keepRunning` is 0 after an instruction. With
-    // stepFirst false, PC is tested before the first step.
+    // passed since the call, or `keepRunning` is 0 after an instruction, or
+    // right after a device call that returns while the yield word (see
+    // SetBatchYieldWord) is not 0. With stepFirst false, PC is tested before
+    // the first step.
     enum class BatchEnd { TicksSpent, Breakpoint, StopRequested };
     static constexpr uint8_t kBreakpointStop = 1;
     BatchEnd RunBatch(uint32_t tickBudget, bool stepFirst, const uint8_t* breakpointStates, uint32_t* hitCounts,
@@ -83,7 +85,16 @@ public:
     // thread without the machine's lock.
     DeviceCall CurrentDeviceCall() const { return m_deviceCall.Current(); }
 
+    // A word that, when not 0 as a device call returns, ends the batch after
+    // that instruction: someone waits for the machine, and a slow device
+    // could otherwise hold it for thousands of calls. Read only on the
+    // thread that steps the machine; the word itself is set from any thread.
+    void SetBatchYieldWord(const std::atomic<int>* word) { m_batchYield = word; }
+
 private:
+    const std::atomic<int>* m_batchYield = nullptr;
+    uint32_t m_batchBudget = 0;  // RunBatch's T-state budget; a yield sets it to 0
+
     void BuildTextTables();    // m_length, m_mnemonic, m_asmStem (opcode_tables.cpp)
     void BuildTimingTable();   // m_timing (timing_table.cpp)
 
@@ -145,6 +156,7 @@ private:
     // IN and OUT through the port maps (port_io.cpp).
     void PortIn(uint8_t port);
     void PortOut(uint8_t port);
+    void YieldIfWaitedFor();
     DeviceCallWord m_deviceCall;
     // RIM and SIM (interrupts.cpp).
     uint8_t ReadInterruptMask() const;

@@ -8,6 +8,10 @@
 #include "devices/device_tables.h"
 #include "machine/machine.h"
 
+void CMachine::YieldIfWaitedFor() {
+    if (m_batchYield && m_batchYield->load(std::memory_order_relaxed) != 0) m_batchBudget = 0;
+}
+
 void CMachine::PortIn(uint8_t port) {
     const int32_t routed = InPortMap[port].load(std::memory_order_relaxed);
     if (routed == -1) return;  // A unchanged
@@ -16,6 +20,7 @@ void CMachine::PortIn(uint8_t port) {
     if (GReadProc read = DeviceTable[slot].gRead.load(std::memory_order_acquire))
         m_A = static_cast<uint8_t>(read(port));  // only the low byte counts
     m_deviceCall.Leave();
+    YieldIfWaitedFor();
 }
 
 void CMachine::PortOut(uint8_t port) {
@@ -25,4 +30,5 @@ void CMachine::PortOut(uint8_t port) {
     if (slot < 0) return;
     if (GWriteProc write = DeviceTable[slot].gWrite.load(std::memory_order_acquire)) write(port, m_A);
     m_deviceCall.Leave();
+    YieldIfWaitedFor();
 }

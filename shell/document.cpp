@@ -34,6 +34,8 @@ COrvelDoc::COrvelDoc() : m_speedDlg(nullptr), m_breakPointsDlg(nullptr) {
     std::memset(m_breakpointState, BP_NONE, sizeof m_breakpointState);
     std::memset(m_hitCount, 0, sizeof m_hitCount);
     m_gate.SetInsideDeviceTest([this] { return m_machine.CurrentDeviceCall().inside; });
+    // A slow device ends the worker's batch as soon as the GUI waits.
+    m_machine.SetBatchYieldWord(&m_gate.WaitersWord());
     m_speedDlg.m_slider->setValue(16000);
 
     m_colors.crBackground = 0;

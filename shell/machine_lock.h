@@ -74,6 +74,7 @@ public:
     void LockForRun() { m_mutex.lock(); }
     void UnlockForRun() { m_mutex.unlock(); }
     bool HasWaiters() const { return m_waiters.load(std::memory_order_relaxed) != 0; }
+    const std::atomic<int>& WaitersWord() const { return m_waiters; }
 
 private:
     std::recursive_mutex m_mutex;

@@ -152,13 +152,19 @@ TEST_F(StuckDevice, UnloadingTheDeviceAMachineIsInsideLeavesItLoaded) {
     EXPECT_NE(DeviceTable[0].gRead.load(), nullptr);
 }
 
-// 20 ms for every IN: the windows stay live, and Stop ends the run without a
-// prompt, the machine as it stopped.
+// 20 ms for every IN: the windows stay live, an edit gets in after the call
+// in progress (not after a whole batch of them, which would take seconds),
+// and Stop ends the run without a prompt, the machine as it stopped.
 TEST_F(StuckDevice, ASlowDeviceKeepsTheWindowsLiveAndStopsWithoutAPrompt) {
     CChildFrame* frame = RunLoopOn(0xDB, kSlowPort);
     COrvelDoc* doc = frame->GetDocument();
     ASSERT_TRUE(QTest::qWaitFor([&] { return InsideDevice(doc); }, 10000));
     ExpectTheWindowsToHandleEvents(frame);
+    for (int edit = 0; edit < 3; ++edit) {
+        MachineLock lock = doc->TryLockMachine();
+        ASSERT_TRUE(lock) << edit;
+        lock.Machine().m_memory.PokeByte(0x0100, static_cast<uint8_t>(edit));
+    }
     Frame()->ExecuteCommand(ID_RUN);
     EXPECT_EQ(doc->m_bRunning.load(), 0);
     EXPECT_EQ(doc->m_bRunRequested.load(), 0);
