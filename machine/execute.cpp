@@ -4,7 +4,8 @@
 // instructions). Step calls the 256 results through a table; the batch loop
 // has them inlined into one jump table. The helpers are forced inline: in a
 // function that large the compiler's own size limits would leave them as
-// calls. Finish then charges the T-states and checks the interrupt lines.
+// calls. Step's handlers charge their T-states as constants; the switch
+// leaves that to Finish. The interrupt lines are checked after either.
 // This runs once per emulated instruction, so it allocates nothing and takes
 // no lock (a routed IN or OUT aside, in port_io.cpp).
 #include "devices/device_tables.h"
@@ -145,10 +146,10 @@ void CMachine::Daa() {
 template <int kOpcode, class Operands>
 [[gnu::always_inline]] inline uint32_t CMachine::Instruction(Operands operands) {
     constexpr uint8_t opcode = kOpcode;  // the switch below folds to one case
-    const uint16_t pc = m_PC;
+    const uint16_t pc = operands.pc;
     // Fetched here, so an instruction that uses neither byte reads neither.
     const uint8_t byte2 = operands.Byte2();
-    const uint16_t w = Pair(operands.Byte3(), byte2);
+    const uint16_t w = operands.Word();
     constexpr TimingWord timing = kTimingTable[opcode];
     uint32_t t = timing & 0xFF;
     constexpr uint32_t taken = (timing >> 8) & 0xFF;
@@ -241,12 +242,11 @@ template <int kOpcode, class Operands>
             break;
         }
         case 0x22:  // SHLD
-            m_memory.WriteByte(w, Low(m_HL));
-            m_memory.WriteByte(static_cast<uint16_t>(w + 1), High(m_HL));
+            m_memory.WriteWord(w, m_HL);
             NEXT(3);
             break;
         case 0x2A:  // LHLD
-            m_HL = Pair(m_memory.ReadByte(static_cast<uint16_t>(w + 1)), m_memory.ReadByte(w));
+            m_HL = m_memory.ReadWord(w);
             NEXT(3);
             break;
         case 0x32: m_memory.WriteByte(w, m_A); NEXT(3); break;  // STA
@@ -353,12 +353,11 @@ template <int kOpcode, class Operands>
             }
             break;
         case 0xD9:  // SHLX
-            m_memory.WriteByte(m_DE, Low(m_HL));
-            m_memory.WriteByte(static_cast<uint16_t>(m_DE + 1), High(m_HL));
+            m_memory.WriteWord(m_DE, m_HL);
             NEXT(1);
             break;
         case 0xED:  // LHLX
-            m_HL = Pair(m_memory.ReadByte(static_cast<uint16_t>(m_DE + 1)), m_memory.ReadByte(m_DE));
+            m_HL = m_memory.ReadWord(m_DE);
             NEXT(1);
             break;
         case 0xDD:  // JNX5
@@ -406,8 +405,8 @@ template <class Operands>
 }
 
 template <int kOpcode>
-uint32_t CMachine::Handler(CMachine& machine) {
-    return machine.Instruction<kOpcode>(OperandsAtPc{machine.m_memory, machine.m_PC});
+void CMachine::Handler(CMachine& machine, uint16_t pc) {
+    machine.Charge(machine.Instruction<kOpcode>(OperandsAtPc{machine.m_memory, pc}));
 }
 
 #define CASE(n) &CMachine::Handler<n>,
@@ -421,7 +420,7 @@ constinit const CMachine::InstructionHandler CMachine::kInstructionTable[256] = 
 #undef CASE64
 
 int CMachine::Execute(uint8_t opcode, uint8_t byte2, uint8_t byte3) {
-    return Finish(opcode, Dispatch(opcode, OperandsGiven{byte2, byte3}));
+    return Finish(opcode, Dispatch(opcode, OperandsGiven{m_PC, byte2, byte3}));
 }
 
 CMachine::BatchEnd CMachine::RunBatch(uint32_t tickBudget, bool stepFirst, const uint8_t* breakpointStates,

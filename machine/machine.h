@@ -103,15 +103,16 @@ private:
     // An instruction's second and third bytes: those after PC, or given.
     struct OperandsAtPc {
         const CMemory& memory;
-        uint16_t pc;
+        uint16_t pc;  // where the instruction is
         uint8_t Byte2() const { return memory.ReadByte(static_cast<uint16_t>(pc + 1)); }
-        uint8_t Byte3() const { return memory.ReadByte(static_cast<uint16_t>(pc + 2)); }
+        uint16_t Word() const { return memory.ReadWord(static_cast<uint16_t>(pc + 1)); }
     };
     struct OperandsGiven {
+        uint16_t pc;
         uint8_t byte2;
         uint8_t byte3;
         uint8_t Byte2() const { return byte2; }
-        uint8_t Byte3() const { return byte3; }
+        uint16_t Word() const { return static_cast<uint16_t>(byte3 << 8 | byte2); }
     };
 
     // The instruction kOpcode, body and registers only: returns its T-states.
@@ -119,14 +120,20 @@ private:
     // small enough for the optimiser to inline into a caller's loop (measured
     // faster there than the switch); Dispatch selects it with one switch that
     // the compiler makes a jump table, for RunBatch and Execute.
-    // Finish charges the T-states and runs the end-of-instruction check;
-    // Advance is fetch, Dispatch and Finish at PC, for RunBatch.
+    // A handler charges the T-states itself, where they are constants.
+    // Finish charges them and runs the end-of-instruction check, EndInstruction
+    // the check alone; Advance is fetch, Dispatch and Finish at PC, for RunBatch.
     template <int kOpcode, class Operands> uint32_t Instruction(Operands operands);
     template <class Operands> uint32_t Dispatch(uint8_t opcode, Operands operands);
-    using InstructionHandler = uint32_t (*)(CMachine& machine);
-    template <int kOpcode> static uint32_t Handler(CMachine& machine);
+    using InstructionHandler = void (*)(CMachine& machine, uint16_t pc);
+    template <int kOpcode> static void Handler(CMachine& machine, uint16_t pc);
     static const InstructionHandler kInstructionTable[256];
     static bool InterruptLinesBusy();
+    void Charge(uint32_t t) {
+        m_lastInstrTicks = static_cast<int32_t>(t);
+        m_ticks += t;  // unsigned: wraps modulo 2^32
+    }
+    int EndInstruction(uint8_t opcode);
     int Finish(uint8_t opcode, uint32_t t);
     int Advance();
 
@@ -140,16 +147,14 @@ private:
     template <int cc> bool Condition() const;     // cc: NZ Z NC C PO PE P M
     // Stack: high byte at SP - 1, low byte at SP - 2, through the CPU's stores.
     [[gnu::always_inline]] void Push(uint16_t value) {
-        m_SP = static_cast<uint16_t>(m_SP - 1);
-        m_memory.WriteByte(m_SP, static_cast<uint8_t>(value >> 8));
-        m_SP = static_cast<uint16_t>(m_SP - 1);
-        m_memory.WriteByte(m_SP, static_cast<uint8_t>(value));
+        const uint16_t sp = static_cast<uint16_t>(m_SP - 2);
+        m_memory.WriteWord(sp, value);
+        m_SP = sp;
     }
     [[gnu::always_inline]] uint16_t Pop() {
-        const uint8_t low = m_memory.ReadByte(m_SP);
-        const uint8_t high = m_memory.ReadByte(static_cast<uint16_t>(m_SP + 1));
-        m_SP = static_cast<uint16_t>(m_SP + 2);
-        return static_cast<uint16_t>(high << 8 | low);
+        const uint16_t sp = m_SP;
+        m_SP = static_cast<uint16_t>(sp + 2);
+        return m_memory.ReadWord(sp);
     }
     void Daa();
 
@@ -193,15 +198,20 @@ private:
     return (((trap - 1) & (rst75 - 1) & (rst65 - 1) & (rst55 - 1) & (intr - 1)) >> 31) == 0;
 }
 
-[[gnu::always_inline]] inline int CMachine::Finish(uint8_t opcode, uint32_t t) {
-    m_lastInstrTicks = static_cast<int32_t>(t);
-    m_ticks += t;  // unsigned: wraps modulo 2^32
+[[gnu::always_inline]] inline int CMachine::EndInstruction(uint8_t opcode) {
     if (InterruptLinesBusy()) [[unlikely]]
-        ServiceInterrupts(opcode, t);
+        ServiceInterrupts(opcode, static_cast<uint32_t>(m_lastInstrTicks));
     return opcode == 0x31 ? 1 : -1;
 }
 
+[[gnu::always_inline]] inline int CMachine::Finish(uint8_t opcode, uint32_t t) {
+    Charge(t);
+    return EndInstruction(opcode);
+}
+
 inline int CMachine::Step() {
-    const uint8_t opcode = m_memory.ReadByte(m_PC);
-    return Finish(opcode, kInstructionTable[opcode](*this));
+    const uint16_t pc = m_PC;
+    const uint8_t opcode = m_memory.ReadByte(pc);
+    kInstructionTable[opcode](*this, pc);
+    return EndInstruction(opcode);
 }

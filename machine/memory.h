@@ -1,7 +1,9 @@
 // The 8085's 64 KiB address space in 1 KiB blocks: ROM below, RAM above.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 struct MemoryBlock {
@@ -32,6 +34,30 @@ public:
             return;
         }
         WriteMapped(address, value);
+    }
+
+    // Two bytes, low first, as the CPU's words are: one 16-bit access unless
+    // the word wraps at 0xFFFF, and for stores, unless it crosses into another
+    // block or its block is not plain RAM.
+    uint16_t ReadWord(uint16_t address) const {
+        if constexpr (std::endian::native == std::endian::little) {
+            if (address != 0xFFFF) [[likely]] {
+                uint16_t word;
+                std::memcpy(&word, &m_data[address], sizeof word);
+                return word;
+            }
+        }
+        return static_cast<uint16_t>(ReadByte(static_cast<uint16_t>(address + 1)) << 8 | ReadByte(address));
+    }
+    void WriteWord(uint16_t address, uint16_t value) {
+        if constexpr (std::endian::native == std::endian::little) {
+            if ((address & 0x3FF) != 0x3FF && ((m_plainRamBlocks >> (address >> 10)) & 1)) [[likely]] {
+                std::memcpy(&m_data[address], &value, sizeof value);
+                return;
+            }
+        }
+        WriteByte(address, static_cast<uint8_t>(value));
+        WriteByte(static_cast<uint16_t>(address + 1), static_cast<uint8_t>(value >> 8));
     }
 
     // The loader's and editors' store: reaches ROM too.

@@ -35,6 +35,33 @@ TEST(Memory, CpuStoresNeverReachRom) {
     }
 }
 
+// A word is two bytes, low first, each stored as the byte store would.
+TEST(Memory, WordsAreTwoBytesLowFirstEvenAcrossBlocksAndTheTop) {
+    auto memory = std::make_unique<CMemory>();
+    memory->WriteWord(0x4000, 0x1234);
+    EXPECT_EQ(memory->ReadByte(0x4000), 0x34);
+    EXPECT_EQ(memory->ReadByte(0x4001), 0x12);
+    EXPECT_EQ(memory->ReadWord(0x4000), 0x1234);
+
+    memory->WriteWord(0x1FFF, 0xABCD);  // ROM low byte, RAM high byte
+    EXPECT_EQ(memory->ReadByte(0x1FFF), 0x00);
+    EXPECT_EQ(memory->ReadByte(0x2000), 0xAB);
+    EXPECT_EQ(memory->ReadWord(0x1FFF), 0xAB00);
+
+    memory->WriteWord(0x07FF, 0x5566);  // both in ROM
+    EXPECT_EQ(memory->ReadWord(0x07FF), 0x0000);
+
+    memory->WriteWord(0x27FF, 0x7788);  // across two RAM blocks
+    EXPECT_EQ(memory->ReadByte(0x27FF), 0x88);
+    EXPECT_EQ(memory->ReadByte(0x2800), 0x77);
+
+    auto allRam = std::make_unique<CMemory>(0);
+    allRam->WriteWord(0xFFFF, 0x9911);  // wraps to 0000h
+    EXPECT_EQ(allRam->ReadByte(0xFFFF), 0x11);
+    EXPECT_EQ(allRam->ReadByte(0x0000), 0x99);
+    EXPECT_EQ(allRam->ReadWord(0xFFFF), 0x9911);
+}
+
 TEST(Memory, RegionLabelsAndIsRamAtTheBoundary) {
     auto memory = std::make_unique<CMemory>();
     EXPECT_EQ(memory->IsRam(0x1FFF), 0);
