@@ -100,10 +100,11 @@ private:
 
     // --- execution internals (execute.cpp, interrupts.cpp) below this line ---
 
-    // An instruction's second and third bytes: those after PC, or given.
+    // Where an instruction is, and its second and third bytes: those after
+    // it in memory, or given.
     struct OperandsAtPc {
         const CMemory& memory;
-        uint16_t pc;  // where the instruction is
+        uint16_t pc;
         uint8_t Byte2() const { return memory.ReadByte(static_cast<uint16_t>(pc + 1)); }
         uint16_t Word() const { return memory.ReadWord(static_cast<uint16_t>(pc + 1)); }
     };
@@ -120,7 +121,9 @@ private:
     // small enough for the optimiser to inline into a caller's loop (measured
     // faster there than the switch); Dispatch selects it with one switch that
     // the compiler makes a jump table, for RunBatch and Execute.
-    // A handler charges the T-states itself, where they are constants.
+    // A handler takes PC from Step, which has just read it for the fetch, so
+    // it is not read back from memory; and charges the T-states itself, where
+    // they are constants.
     // Finish charges them and runs the end-of-instruction check, EndInstruction
     // the check alone; Advance is fetch, Dispatch and Finish at PC, for RunBatch.
     template <int kOpcode, class Operands> uint32_t Instruction(Operands operands);
