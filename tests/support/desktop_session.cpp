@@ -144,11 +144,17 @@ bool DesktopSession::StartOrvel(const QStringList& plugins, const QStringList& a
         return m_main != 0;
     });
     if (m_main == 0) {
-        m_error = QString("orvel's main window does not show (%1; windows: %2); its output:\n%3")
+        QStringList windows;
+        const QString ids = RunTool("xdotool", {"search", "--name", "."}).value_or(QString());
+        for (const QString& id : ids.split('\n', Qt::SkipEmptyParts))
+            windows << id.trimmed() + " \"" + RunTool("xdotool", {"getwindowname", id.trimmed()}).value_or("?").trimmed() + "\"";
+        m_error = QString("orvel's main window does not show (%1; openbox %2; managed: %3; windows: %4); its output:\n%5\n"
+                          "openbox's:\n%6")
                       .arg(m_orvel->state() == QProcess::Running ? QString("running")
                                                                  : QString("ended with %1").arg(m_orvel->exitCode()),
-                           RunTool("xdotool", {"search", "--name", "."}).value_or("none").simplified(),
-                           Log("orvel.log"));
+                           m_windowManager->state() == QProcess::Running ? QString("running") : QString("ended"))
+                      .arg(Stacking().size())
+                      .arg(windows.join(", "), Log("orvel.log"), Log("openbox.log"));
     }
     return m_main != 0;
 }
