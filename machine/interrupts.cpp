@@ -67,7 +67,8 @@ void CMachine::SetInterruptMask(uint8_t value) {
 }
 
 void CMachine::AcceptVector(uint16_t returnAddress, uint16_t vector, uint32_t ticks) {
-    Push(returnAddress);
+    MemberRegisters reg = Registers();
+    Push(reg, returnAddress);
     m_PC = vector;
     m_bInterruptEnable = 0;
     m_ticks += ticks;
