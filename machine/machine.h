@@ -142,9 +142,7 @@ private:
     template <int kOpcode, class Operands, class Regs> Outcome Instruction(Operands operands, Regs& reg);
     template <class Operands, class Regs> Outcome Dispatch(uint8_t opcode, Operands operands, Regs& reg);
     using InstructionHandler = void (*)(CMachine& machine, uint16_t pc);
-    // Each on a cache line of its own, so a change elsewhere does not move
-    // them against one another.
-    template <int kOpcode> [[gnu::aligned(64)]] static void Handler(CMachine& machine, uint16_t pc);
+    template <int kOpcode> static void Handler(CMachine& machine, uint16_t pc);
     static const InstructionHandler kInstructionTable[256];
     static bool InterruptLinesBusy();
     void Charge(uint32_t t) {

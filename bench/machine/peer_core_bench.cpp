@@ -2,7 +2,8 @@
 // instructions of the CPU exerciser as a CP/M program, one instruction a call,
 // the BDOS entry at 0005h caught before each call. Both cores run in every
 // repetition, side by side, and report instructions per second of thread CPU
-// time and our ratio; ours also runs the same instructions in its batch loop.
+// time and our ratio; ours also runs the same instructions in its batch loop,
+// and a null core gives the one-a-call loop's ceiling on this host.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/machine/exerciser_image.h"
@@ -56,6 +58,46 @@ public:
 
 private:
     std::unique_ptr<CMachine> m_machine;
+};
+
+// The ceiling of the one-a-call loop on this host: a core that does nothing
+// but what every core must do between two calls. It reads PC from memory,
+// fetches the opcode, calls its handler through a table of 256 and stores the
+// next PC (one on, kept off 0000h and 0005h) and the clock. Its memory is all
+// NOPs, so the call is always foreseen: no core that runs real instructions,
+// one a call, goes faster in this loop.
+struct NullState {
+    uint8_t memory[0x10000] = {};
+    uint16_t pc = 0;
+    uint32_t ticks = 0;
+};
+template <int kOpcode>
+[[gnu::noinline, gnu::aligned(64)]] void NullNext(NullState& state, uint16_t pc) {
+    state.pc = static_cast<uint16_t>(pc + 1) | 0x0100;
+    state.ticks += 4 + kOpcode % 3;
+}
+using NullHandler = void (*)(NullState&, uint16_t);
+struct NullTable {
+    NullHandler handlers[256];
+};
+template <int... kOpcodes>
+constexpr NullTable MakeNullTable(std::integer_sequence<int, kOpcodes...>) {
+    return NullTable{{&NullNext<kOpcodes>...}};
+}
+constexpr NullTable kNullTable = MakeNullTable(std::make_integer_sequence<int, 256>{});
+
+class NullCore {
+public:
+    NullCore() : m_state(std::make_unique<NullState>()) { m_state->pc = 0x0100; }
+    uint16_t Pc() const { return m_state->pc; }
+    void Step() {
+        const uint16_t pc = m_state->pc;
+        kNullTable.handlers[m_state->memory[pc]](*m_state, pc);
+    }
+    uint64_t Bdos() const { return 0; }
+
+private:
+    std::unique_ptr<NullState> m_state;
 };
 
 #ifdef ORVEL_PEER_8080
@@ -147,7 +189,10 @@ void BM_ExerciserOursAgainstPeer(benchmark::State& state) {
     double ours = 0;
     double peer = 0;
     double batched = 0;
+    double ceiling = 0;
     for (auto _ : state) {
+        NullCore nullCore;
+        ceiling = InstructionsPerSecond(nullCore);
         OurCore ourCore(image);
         ours = InstructionsPerSecond(ourCore);
         PeerCore peerCore(image);
@@ -161,6 +206,8 @@ void BM_ExerciserOursAgainstPeer(benchmark::State& state) {
     state.counters["ours/peer"] = ours / peer;
     state.counters["ours_batch_instr/s"] = batched;
     state.counters["ours_batch/peer"] = batched / peer;
+    state.counters["ceiling_instr/s"] = ceiling;
+    state.counters["ceiling/peer"] = ceiling / peer;
 #endif
 }
 // Each repetition runs both cores once; the medians are the figures to read.
