@@ -94,21 +94,63 @@ BENCHMARK(BareStep)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The machine's own batch loop as the worker drives it, with no worker around
 // it: the same budget a batch, the breakpoint at the end.
+class BareBatchRunner {
+public:
+    BareBatchRunner() : m_machine(std::make_unique<CMachine>()) {
+        LoadProgram(m_machine->m_memory);
+        m_states[kEnd] = CMachine::kBreakpointStop;
+    }
+    double TimeOneRun() {  // CPU seconds
+        const double start = ProcessSeconds();
+        m_machine->m_PC = kStart;
+        while (m_machine->RunBatch(20000, true, m_states.get(), m_hits.get(), m_keepRunning) !=
+               CMachine::BatchEnd::Breakpoint) {
+        }
+        return ProcessSeconds() - start;
+    }
+
+private:
+    std::unique_ptr<CMachine> m_machine;
+    std::unique_ptr<uint8_t[]> m_states = std::make_unique<uint8_t[]>(65536);
+    std::unique_ptr<uint32_t[]> m_hits = std::make_unique<uint32_t[]>(65536);
+    const std::atomic<int32_t> m_keepRunning{1};
+};
+
+// The run worker with "No Delay" on a document, from Run to the breakpoint at
+// the end.
+class WorkerRunner {
+public:
+    WorkerRunner() : m_doc(std::make_unique<COrvelDoc>()) {
+        LoadProgram(m_doc->LockMachine().Machine().m_memory);
+        m_doc->LockMachine().BreakpointStates()[kEnd] = BP_ACTIVE;
+        m_doc->m_speedDlg.m_noDelayButton->click();
+    }
+    ~WorkerRunner() { m_doc->OnCloseDocument(); }
+    WorkerRunner(const WorkerRunner&) = delete;
+    WorkerRunner& operator=(const WorkerRunner&) = delete;
+    double TimeOneRun() {  // CPU seconds of the whole process
+        {
+            MachineLock lock = m_doc->LockMachine();
+            lock.Machine().m_PC = kStart;
+        }
+        QCoreApplication::processEvents();  // the refresh the last stop posted
+        const double start = ProcessSeconds();
+        m_doc->OnRun();
+        m_doc->WaitForWorker();
+        return ProcessSeconds() - start;
+    }
+    bool StoppedAtTheEnd() { return m_doc->LockMachine().Machine().m_PC == kEnd; }
+
+private:
+    std::unique_ptr<COrvelDoc> m_doc;
+};
+
 void BareBatch(benchmark::State& state) {
-    auto machine = std::make_unique<CMachine>();
-    LoadProgram(machine->m_memory);
-    auto states = std::make_unique<uint8_t[]>(65536);
-    auto hits = std::make_unique<uint32_t[]>(65536);
-    states[kEnd] = CMachine::kBreakpointStop;
-    const std::atomic<int32_t> keepRunning{1};
+    BareBatchRunner runner;
     int64_t instructions = 0;
     double seconds = 0;
     for (auto _ : state) {
-        const double start = ProcessSeconds();
-        machine->m_PC = kStart;
-        while (machine->RunBatch(20000, true, states.get(), hits.get(), keepRunning) != CMachine::BatchEnd::Breakpoint) {
-        }
-        const double spent = ProcessSeconds() - start;
+        const double spent = runner.TimeOneRun();
         state.SetIterationTime(spent);
         seconds += spent;
         instructions += PerRun();
@@ -119,33 +161,57 @@ void BareBatch(benchmark::State& state) {
 BENCHMARK(BareBatch)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void WorkerNoDelay(benchmark::State& state) {
-    auto doc = std::make_unique<COrvelDoc>();
-    LoadProgram(doc->LockMachine().Machine().m_memory);
-    doc->LockMachine().BreakpointStates()[kEnd] = BP_ACTIVE;
-    doc->m_speedDlg.m_noDelayButton->click();
+    WorkerRunner runner;
     int64_t instructions = 0;
     double seconds = 0;
-    const int64_t perRun = PerRun();
     for (auto _ : state) {
-        {
-            MachineLock lock = doc->LockMachine();
-            lock.Machine().m_PC = kStart;
-        }
-        QCoreApplication::processEvents();  // the refresh the last stop posted
-        const double start = ProcessSeconds();
-        doc->OnRun();
-        doc->WaitForWorker();
-        const double spent = ProcessSeconds() - start;
+        const double spent = runner.TimeOneRun();
         state.SetIterationTime(spent);
         seconds += spent;
-        instructions += perRun;
+        instructions += PerRun();
     }
-    if (doc->LockMachine().Machine().m_PC != kEnd) state.SkipWithError("the worker did not stop at the end of the program");
+    if (!runner.StoppedAtTheEnd()) state.SkipWithError("the worker did not stop at the end of the program");
     state.SetItemsProcessed(instructions);
     state.counters["instructions/s"] = static_cast<double>(instructions) / seconds;
-    doc->OnCloseDocument();
 }
 BENCHMARK(WorkerNoDelay)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The two above side by side: each iteration runs the bare batch loop and the
+// worker once each, in turns, so a change in the host's speed between them
+// (other guests, the clock) reaches both. Speeds, worker over bare: the
+// median of the iterations' ratios, and the ratio of each one's fastest run.
+// A few runs of either take half as long again when the host is busy; both
+// figures leave them out.
+void WorkerNoDelayAgainstBareBatch(benchmark::State& state) {
+    BareBatchRunner bare;
+    WorkerRunner worker;
+    std::vector<double> ratios;
+    double fastestBare = 1e9;
+    double fastestWorker = 1e9;
+    bool bareFirst = true;  // the order alternates, so neither always follows the other
+    for (auto _ : state) {
+        double bareSeconds = 0;
+        double workerSeconds = 0;
+        if (bareFirst) {
+            bareSeconds = bare.TimeOneRun();
+            workerSeconds = worker.TimeOneRun();
+        } else {
+            workerSeconds = worker.TimeOneRun();
+            bareSeconds = bare.TimeOneRun();
+        }
+        bareFirst = !bareFirst;
+        state.SetIterationTime(bareSeconds + workerSeconds);
+        ratios.push_back(bareSeconds / workerSeconds);
+        fastestBare = std::min(fastestBare, bareSeconds);
+        fastestWorker = std::min(fastestWorker, workerSeconds);
+    }
+    if (!worker.StoppedAtTheEnd()) state.SkipWithError("the worker did not stop at the end of the program");
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["worker/bare_median"] = ratios[ratios.size() / 2];
+    state.counters["worker/bare_fastest"] = fastestBare / fastestWorker;
+}
+BENCHMARK(WorkerNoDelayAgainstBareBatch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(41);
+
 // How long the GUI waits for the machine lock while a run goes on with "No
 // Delay": at most one batch of the worker. Between two requests the worker
 // runs undisturbed for half a millisecond, so each request finds it inside a
