@@ -67,8 +67,7 @@ void CMachine::SetInterruptMask(uint8_t value) {
 }
 
 void CMachine::AcceptVector(uint16_t returnAddress, uint16_t vector, uint32_t ticks) {
-    MemberRegisters reg = Registers();
-    Push(reg, returnAddress);
+    Push(returnAddress);
     m_PC = vector;
     m_bInterruptEnable = 0;
     m_ticks += ticks;

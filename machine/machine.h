@@ -94,7 +94,7 @@ public:
 private:
     const std::atomic<int>* m_batchYield = nullptr;
     // RunBatch's arguments, kept here rather than in host registers, which
-    // the emulated registers need more. A yield sets the budget to 0.
+    // the loop needs more. A yield sets the budget to 0.
     struct BatchControl {
         uint32_t start = 0;
         uint32_t budget = 0;
@@ -126,23 +126,22 @@ private:
     };
 
     // The instruction kOpcode, body and registers only: returns the next PC
-    // and its T-states.
-    // Step calls it through a table of 256 small functions, which keeps Step
-    // small enough for the optimiser to inline into a caller's loop (measured
-    // faster there than the switch); Dispatch selects it with one switch that
-    // the compiler makes a jump table, for RunBatch and Execute.
-    // A handler takes PC from Step, which has just read it for the fetch, so
-    // it is not read back from memory; and stores PC and charges the T-states
-    // itself, where they are constants.
+    // and its T-states, which its caller stores or keeps.
+    // Step and RunBatch call it through a table of 256 small functions, which
+    // keeps Step small enough for the optimiser to inline into a caller's loop
+    // (measured faster there than the switch). A handler takes PC from its
+    // caller, which has just read it for the fetch, so it is not read back
+    // from memory; and returns the outcome in two host registers. Dispatch
+    // selects it with one switch, for Execute.
     // EndInstruction runs the end-of-instruction check.
     struct Outcome {
         uint16_t pc;  // where the next instruction is
         uint32_t t;   // T-states
     };
-    template <int kOpcode, class Operands, class Regs> Outcome Instruction(Operands operands, Regs& reg);
-    template <class Operands, class Regs> Outcome Dispatch(uint8_t opcode, Operands operands, Regs& reg);
-    using InstructionHandler = void (*)(CMachine& machine, uint16_t pc);
-    template <int kOpcode> static void Handler(CMachine& machine, uint16_t pc);
+    template <int kOpcode, class Operands> Outcome Instruction(Operands operands);
+    template <class Operands> Outcome Dispatch(uint8_t opcode, Operands operands);
+    using InstructionHandler = Outcome (*)(CMachine& machine, uint16_t pc);
+    template <int kOpcode> static Outcome Handler(CMachine& machine, uint16_t pc);
     static const InstructionHandler kInstructionTable[256];
     static bool InterruptLinesBusy();
     void Charge(uint32_t t) {
@@ -151,61 +150,30 @@ private:
     }
     int EndInstruction(uint8_t opcode);
 
-    // The six registers an instruction reads and writes. Step and Execute
-    // work on the machine's own (MemberRegisters refers to them); RunBatch on
-    // a copy in locals (LocalRegisters), which the compiler keeps in host
-    // registers for the whole batch, and which is written back at its ends.
-    struct MemberRegisters {
-        uint8_t& A;
-        uint8_t& F;
-        uint16_t& BC;
-        uint16_t& DE;
-        uint16_t& HL;
-        uint16_t& SP;
-    };
-    struct LocalRegisters {
-        uint8_t A;
-        uint8_t F;
-        uint16_t BC;
-        uint16_t DE;
-        uint16_t HL;
-        uint16_t SP;
-    };
-    MemberRegisters Registers() { return {m_A, m_F, m_BC, m_DE, m_HL, m_SP}; }
-    LocalRegisters CopyRegisters() const { return {m_A, m_F, m_BC, m_DE, m_HL, m_SP}; }
-    void StoreRegisters(const LocalRegisters& reg) {
-        m_A = reg.A;
-        m_F = reg.F;
-        m_BC = reg.BC;
-        m_DE = reg.DE;
-        m_HL = reg.HL;
-        m_SP = reg.SP;
-    }
-
     // Registers by their 3-bit opcode field (B C D E H L M A), by shifts and
     // masks on the pairs, so nothing depends on the host's byte order.
-    template <int r, class Regs> uint8_t GetReg(const Regs& reg) const;
-    template <int r, class Regs> void SetReg(Regs& reg, uint8_t value);
-    template <int op, class Regs> void Alu(Regs& reg, uint8_t operand);  // op: ADD ADC SUB SBB ANA XRA ORA CMP
-    template <int r, class Regs> void Inr(Regs& reg);
-    template <int r, class Regs> void Dcr(Regs& reg);
-    template <class Regs> void Daa(Regs& reg);
+    template <int r> uint8_t GetReg() const;
+    template <int r> void SetReg(uint8_t value);
+    template <int op> void Alu(uint8_t operand);  // op: ADD ADC SUB SBB ANA XRA ORA CMP
+    template <int r> void Inr();
+    template <int r> void Dcr();
+    template <int cc> bool Condition() const;     // cc: NZ Z NC C PO PE P M
     // Stack: high byte at SP - 1, low byte at SP - 2, through the CPU's stores.
-    template <class Regs> [[gnu::always_inline]] void Push(Regs& reg, uint16_t value) {
-        const uint16_t sp = static_cast<uint16_t>(reg.SP - 2);
+    [[gnu::always_inline]] void Push(uint16_t value) {
+        const uint16_t sp = static_cast<uint16_t>(m_SP - 2);
         m_memory.WriteWord(sp, value);
-        reg.SP = sp;
+        m_SP = sp;
     }
-    template <class Regs> [[gnu::always_inline]] uint16_t Pop(Regs& reg) {
-        const uint16_t sp = reg.SP;
-        reg.SP = static_cast<uint16_t>(sp + 2);
+    [[gnu::always_inline]] uint16_t Pop() {
+        const uint16_t sp = m_SP;
+        m_SP = static_cast<uint16_t>(sp + 2);
         return m_memory.ReadWord(sp);
     }
+    void Daa();
 
-    // IN and OUT through the port maps (port_io.cpp). IN returns the new A:
-    // a, unchanged, when no device answers.
-    uint8_t PortIn(uint8_t port, uint8_t a);
-    void PortOut(uint8_t port, uint8_t a);
+    // IN and OUT through the port maps (port_io.cpp).
+    void PortIn(uint8_t port);
+    void PortOut(uint8_t port);
     void YieldIfWaitedFor();
     DeviceCallWord m_deviceCall;
     // RIM and SIM (interrupts.cpp).
@@ -252,6 +220,8 @@ private:
 inline int CMachine::Step() {
     const uint16_t pc = m_PC;
     const uint8_t opcode = m_memory.ReadByte(pc);
-    kInstructionTable[opcode](*this, pc);
+    const Outcome outcome = kInstructionTable[opcode](*this, pc);
+    m_PC = outcome.pc;
+    Charge(outcome.t);
     return EndInstruction(opcode);
 }

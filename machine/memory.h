@@ -24,11 +24,11 @@ public:
     CMemory(const CMemory&) = delete;
     CMemory& operator=(const CMemory&) = delete;
 
-    [[gnu::always_inline]] uint8_t ReadByte(uint16_t address) const { return m_data[address]; }
+    uint8_t ReadByte(uint16_t address) const { return m_data[address]; }
 
     // The CPU's store: dropped silently in a ROM block. A RAM block with its
     // one copy in place (every RAM block of the fixed map) takes one bit test.
-    [[gnu::always_inline]] void WriteByte(uint16_t address, uint8_t value) {
+    void WriteByte(uint16_t address, uint8_t value) {
         if ((m_plainRamBlocks >> (address >> 10)) & 1) {
             m_data[address] = value;
             return;
@@ -39,7 +39,7 @@ public:
     // Two bytes, low first, as the CPU's words are: one 16-bit access unless
     // the word wraps at 0xFFFF, and for stores, unless it crosses into another
     // block or its block is not plain RAM.
-    [[gnu::always_inline]] uint16_t ReadWord(uint16_t address) const {
+    uint16_t ReadWord(uint16_t address) const {
         if constexpr (std::endian::native == std::endian::little) {
             if (address != 0xFFFF) [[likely]] {
                 uint16_t word;
@@ -49,7 +49,7 @@ public:
         }
         return static_cast<uint16_t>(ReadByte(static_cast<uint16_t>(address + 1)) << 8 | ReadByte(address));
     }
-    [[gnu::always_inline]] void WriteWord(uint16_t address, uint16_t value) {
+    void WriteWord(uint16_t address, uint16_t value) {
         if constexpr (std::endian::native == std::endian::little) {
             if ((address & 0x3FF) != 0x3FF && ((m_plainRamBlocks >> (address >> 10)) & 1)) [[likely]] {
                 std::memcpy(&m_data[address], &value, sizeof value);

@@ -12,24 +12,23 @@ void CMachine::YieldIfWaitedFor() {
     if (m_batchYield && m_batchYield->load(std::memory_order_relaxed) != 0) m_batch.budget = 0;
 }
 
-uint8_t CMachine::PortIn(uint8_t port, uint8_t a) {
+void CMachine::PortIn(uint8_t port) {
     const int32_t routed = InPortMap[port].load(std::memory_order_relaxed);
-    if (routed == -1) return a;
+    if (routed == -1) return;  // A unchanged
     const int32_t slot = m_deviceCall.Enter(InPortMap[port], routed, port, false);
-    if (slot < 0) return a;
+    if (slot < 0) return;
     if (GReadProc read = DeviceTable[slot].gRead.load(std::memory_order_acquire))
-        a = static_cast<uint8_t>(read(port));  // only the low byte counts
+        m_A = static_cast<uint8_t>(read(port));  // only the low byte counts
     m_deviceCall.Leave();
     YieldIfWaitedFor();
-    return a;
 }
 
-void CMachine::PortOut(uint8_t port, uint8_t a) {
+void CMachine::PortOut(uint8_t port) {
     const int32_t routed = OutPortMap[port].load(std::memory_order_relaxed);
     if (routed == -1) return;
     const int32_t slot = m_deviceCall.Enter(OutPortMap[port], routed, port, true);
     if (slot < 0) return;
-    if (GWriteProc write = DeviceTable[slot].gWrite.load(std::memory_order_acquire)) write(port, a);
+    if (GWriteProc write = DeviceTable[slot].gWrite.load(std::memory_order_acquire)) write(port, m_A);
     m_deviceCall.Leave();
     YieldIfWaitedFor();
 }
