@@ -63,9 +63,10 @@ private:
 // The ceiling of the one-a-call loop on this host: a core that does nothing
 // but what every core must do between two calls. It reads PC from memory,
 // fetches the opcode, calls its handler through a table of 256 and stores the
-// next PC (one on, kept off 0000h and 0005h) and the clock. Its memory is all
-// NOPs, so the call is always foreseen: no core that runs real instructions,
-// one a call, goes faster in this loop.
+// next PC (one on) and the clock. Its memory is all NOPs but for a jump back
+// to 0100h at FFFFh, which keeps PC off 0000h and 0005h, so the call is
+// nearly always foreseen: no core that runs real instructions, one a call,
+// goes faster in this loop.
 struct NullState {
     uint8_t memory[0x10000] = {};
     uint16_t pc = 0;
@@ -73,7 +74,8 @@ struct NullState {
 };
 template <int kOpcode>
 [[gnu::noinline, gnu::aligned(64)]] void NullNext(NullState& state, uint16_t pc) {
-    state.pc = static_cast<uint16_t>(pc + 1) | 0x0100;
+    if constexpr (kOpcode == 1) state.pc = 0x0100;
+    else state.pc = static_cast<uint16_t>(pc + 1);
     state.ticks += 4 + kOpcode % 3;
 }
 using NullHandler = void (*)(NullState&, uint16_t);
@@ -88,7 +90,10 @@ constexpr NullTable kNullTable = MakeNullTable(std::make_integer_sequence<int, 2
 
 class NullCore {
 public:
-    NullCore() : m_state(std::make_unique<NullState>()) { m_state->pc = 0x0100; }
+    NullCore() : m_state(std::make_unique<NullState>()) {
+        m_state->memory[0xFFFF] = 1;
+        m_state->pc = 0x0100;
+    }
     uint16_t Pc() const { return m_state->pc; }
     void Step() {
         const uint16_t pc = m_state->pc;
