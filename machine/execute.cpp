@@ -148,16 +148,16 @@ void CMachine::Daa() {
 template <int kOpcode, class Operands>
 [[gnu::always_inline]] inline CMachine::Outcome CMachine::Instruction(Operands operands) {
     constexpr uint8_t opcode = kOpcode;  // the switch below folds to one case
-    const uint16_t pc = operands.pc;
+    const uint32_t pc = operands.pc;
     // Fetched here, so an instruction that uses neither byte reads neither.
     const uint8_t byte2 = operands.Byte2();
     const uint16_t w = operands.Word();
     constexpr TimingWord timing = kTimingTable[opcode];
     uint32_t t = timing & 0xFF;
     constexpr uint32_t taken = (timing >> 8) & 0xFF;
-    uint16_t next = pc;  // HLT stays on itself
+    uint32_t next = pc;  // HLT stays on itself
 
-#define NEXT(n) next = static_cast<uint16_t>(pc + (n))
+#define NEXT(n) next = pc + (n)
 #define MOV(d, s) \
     case 0x40 + 8 * (d) + (s): SetReg<d>(GetReg<s>()); NEXT(1); break;
 #define MOV_ROW(d) MOV(d, 0) MOV(d, 1) MOV(d, 2) MOV(d, 3) MOV(d, 4) MOV(d, 5) MOV(d, 6) MOV(d, 7)
@@ -403,7 +403,7 @@ template <class Operands>
 }
 
 template <int kOpcode>
-CMachine::Outcome CMachine::Handler(CMachine& machine, uint16_t pc) {
+CMachine::Outcome CMachine::Handler(CMachine& machine, uint32_t pc) {
     return machine.Instruction<kOpcode>(OperandsAtPc{machine.m_memory, pc});
 }
 
@@ -419,7 +419,7 @@ constinit const CMachine::InstructionHandler CMachine::kInstructionTable[256] = 
 
 int CMachine::Execute(uint8_t opcode, uint8_t byte2, uint8_t byte3) {
     const Outcome outcome = Dispatch(opcode, OperandsGiven{m_PC, byte2, byte3});
-    m_PC = outcome.pc;
+    m_PC = static_cast<uint16_t>(outcome.pc);
     Charge(outcome.t);
     return EndInstruction(opcode);
 }
@@ -443,7 +443,7 @@ CMachine::BatchEnd CMachine::RunBatch(uint32_t tickBudget, bool stepFirst, const
         if (step) {
             const uint8_t opcode = m_memory.ReadByte(pc);
             const Outcome outcome = kInstructionTable[opcode](*this, pc);
-            pc = outcome.pc;
+            pc = static_cast<uint16_t>(outcome.pc);
             ticks += outcome.t;  // unsigned: wraps modulo 2^32
             m_lastInstrTicks = static_cast<int32_t>(outcome.t);
             if (InterruptLinesBusy()) [[unlikely]] {

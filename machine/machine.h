@@ -110,15 +110,16 @@ private:
     // --- execution internals (execute.cpp, interrupts.cpp) below this line ---
 
     // Where an instruction is, and its second and third bytes: those after
-    // it in memory, or given.
+    // it in memory, or given. pc is below 10000h; held in 32 bits, it needs
+    // no widening on its way to the next PC.
     struct OperandsAtPc {
         const CMemory& memory;
-        uint16_t pc;
+        uint32_t pc;
         uint8_t Byte2() const { return memory.ReadByte(static_cast<uint16_t>(pc + 1)); }
         uint16_t Word() const { return memory.ReadWord(static_cast<uint16_t>(pc + 1)); }
     };
     struct OperandsGiven {
-        uint16_t pc;
+        uint32_t pc;
         uint8_t byte2;
         uint8_t byte3;
         uint8_t Byte2() const { return byte2; }
@@ -134,14 +135,18 @@ private:
     // from memory; and returns the outcome in two host registers. Dispatch
     // selects it with one switch, for Execute.
     // EndInstruction runs the end-of-instruction check.
+    // PC goes from one instruction to the next through this, so it takes no
+    // operation it can do without: its two fields sit in two eightbytes, which
+    // a handler returns in two host registers (packed into one, PC would take
+    // two more), and pc is not cut to 16 bits until it is stored or used.
     struct Outcome {
-        uint16_t pc;  // where the next instruction is
-        uint32_t t;   // T-states
+        uint32_t pc;            // the next instruction's address, modulo 2^16
+        alignas(8) uint32_t t;  // T-states
     };
     template <int kOpcode, class Operands> Outcome Instruction(Operands operands);
     template <class Operands> Outcome Dispatch(uint8_t opcode, Operands operands);
-    using InstructionHandler = Outcome (*)(CMachine& machine, uint16_t pc);
-    template <int kOpcode> static Outcome Handler(CMachine& machine, uint16_t pc);
+    using InstructionHandler = Outcome (*)(CMachine& machine, uint32_t pc);
+    template <int kOpcode> static Outcome Handler(CMachine& machine, uint32_t pc);
     static const InstructionHandler kInstructionTable[256];
     static bool InterruptLinesBusy();
     void Charge(uint32_t t) {
@@ -221,7 +226,7 @@ inline int CMachine::Step() {
     const uint16_t pc = m_PC;
     const uint8_t opcode = m_memory.ReadByte(pc);
     const Outcome outcome = kInstructionTable[opcode](*this, pc);
-    m_PC = outcome.pc;
+    m_PC = static_cast<uint16_t>(outcome.pc);
     Charge(outcome.t);
     return EndInstruction(opcode);
 }
