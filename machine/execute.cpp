@@ -434,10 +434,9 @@ CMachine::BatchEnd CMachine::RunBatch(uint32_t tickBudget, bool stepFirst, const
     uint32_t ticks = m_ticks;
     m_batch = {ticks, tickBudget, breakpointStates, hitCounts, &keepRunning};
     // By value: a lambda taking them by reference would put them in memory.
-    const auto end = [this](BatchEnd how, uint16_t atPc, uint32_t atTicks) {
+    const auto store = [this](uint16_t atPc, uint32_t atTicks) {
         m_PC = atPc;
         m_ticks = atTicks;
-        return how;
     };
     for (bool step = stepFirst;; step = true) {
         if (step) {
@@ -447,7 +446,7 @@ CMachine::BatchEnd CMachine::RunBatch(uint32_t tickBudget, bool stepFirst, const
             ticks += outcome.t;  // unsigned: wraps modulo 2^32
             m_lastInstrTicks = static_cast<int32_t>(outcome.t);
             if (InterruptLinesBusy()) [[unlikely]] {
-                end(BatchEnd::TicksSpent, pc, ticks);
+                store(pc, ticks);
                 ServiceInterrupts(opcode, outcome.t);
                 pc = m_PC;
                 ticks = m_ticks;
@@ -456,9 +455,18 @@ CMachine::BatchEnd CMachine::RunBatch(uint32_t tickBudget, bool stepFirst, const
         const uint8_t state = m_batch.breakpointStates[pc];
         if (state != 0) [[unlikely]] {
             ++m_batch.hitCounts[pc];
-            if (state == kBreakpointStop) return end(BatchEnd::Breakpoint, pc, ticks);
+            if (state == kBreakpointStop) {
+                store(pc, ticks);
+                return BatchEnd::Breakpoint;
+            }
         }
-        if (ticks - m_batch.start > m_batch.budget) return end(BatchEnd::TicksSpent, pc, ticks);
-        if (m_batch.keepRunning->load(std::memory_order_relaxed) == 0) return end(BatchEnd::StopRequested, pc, ticks);
+        if (ticks - m_batch.start > m_batch.budget) {
+            store(pc, ticks);
+            return BatchEnd::TicksSpent;
+        }
+        if (m_batch.keepRunning->load(std::memory_order_relaxed) == 0) {
+            store(pc, ticks);
+            return BatchEnd::StopRequested;
+        }
     }
 }
