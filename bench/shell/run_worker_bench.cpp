@@ -71,26 +71,21 @@ int64_t PerRun() {
     return count;
 }
 
-void BareStep(benchmark::State& state) {
-    auto machine = std::make_unique<CMachine>();
-    LoadProgram(machine->m_memory);
-    int64_t instructions = 0;
-    double seconds = 0;
-    for (auto _ : state) {
+// Bare CMachine::Step, one call an instruction, from the start to the end.
+class BareStepRunner {
+public:
+    BareStepRunner() : m_machine(std::make_unique<CMachine>()) { LoadProgram(m_machine->m_memory); }
+    double TimeOneRun() {  // CPU seconds
         const double start = ProcessSeconds();
-        machine->m_PC = kStart;
-        while (machine->m_PC != kEnd) {
-            machine->Step();
-            ++instructions;
-        }
-        const double spent = ProcessSeconds() - start;
-        state.SetIterationTime(spent);
-        seconds += spent;
+        m_machine->m_PC = kStart;
+        while (m_machine->m_PC != kEnd) m_machine->Step();
+        return ProcessSeconds() - start;
     }
-    state.SetItemsProcessed(instructions);
-    state.counters["instructions/s"] = static_cast<double>(instructions) / seconds;
-}
-BENCHMARK(BareStep)->Unit(benchmark::kMillisecond)->UseManualTime();
+    bool StoppedAtTheEnd() const { return m_machine->m_PC == kEnd; }
+
+private:
+    std::unique_ptr<CMachine> m_machine;
+};
 
 // The machine's own batch loop as the worker drives it, with no worker around
 // it: the same budget a batch, the breakpoint at the end.
@@ -108,6 +103,7 @@ public:
         }
         return ProcessSeconds() - start;
     }
+    bool StoppedAtTheEnd() const { return m_machine->m_PC == kEnd; }
 
 private:
     std::unique_ptr<CMachine> m_machine;
@@ -145,8 +141,10 @@ private:
     std::unique_ptr<COrvelDoc> m_doc;
 };
 
-void BareBatch(benchmark::State& state) {
-    BareBatchRunner runner;
+// Runs of one runner, timed by the process's CPU time.
+template <class Runner>
+void TimeRuns(benchmark::State& state) {
+    Runner runner;
     int64_t instructions = 0;
     double seconds = 0;
     for (auto _ : state) {
@@ -155,25 +153,16 @@ void BareBatch(benchmark::State& state) {
         seconds += spent;
         instructions += PerRun();
     }
+    if (!runner.StoppedAtTheEnd()) state.SkipWithError("the run did not stop at the end of the program");
     state.SetItemsProcessed(instructions);
     state.counters["instructions/s"] = static_cast<double>(instructions) / seconds;
 }
-BENCHMARK(BareBatch)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-void WorkerNoDelay(benchmark::State& state) {
-    WorkerRunner runner;
-    int64_t instructions = 0;
-    double seconds = 0;
-    for (auto _ : state) {
-        const double spent = runner.TimeOneRun();
-        state.SetIterationTime(spent);
-        seconds += spent;
-        instructions += PerRun();
-    }
-    if (!runner.StoppedAtTheEnd()) state.SkipWithError("the worker did not stop at the end of the program");
-    state.SetItemsProcessed(instructions);
-    state.counters["instructions/s"] = static_cast<double>(instructions) / seconds;
-}
+void BareStep(benchmark::State& state) { TimeRuns<BareStepRunner>(state); }
+BENCHMARK(BareStep)->Unit(benchmark::kMillisecond)->UseManualTime();
+void BareBatch(benchmark::State& state) { TimeRuns<BareBatchRunner>(state); }
+BENCHMARK(BareBatch)->Unit(benchmark::kMillisecond)->UseManualTime();
+void WorkerNoDelay(benchmark::State& state) { TimeRuns<WorkerRunner>(state); }
 BENCHMARK(WorkerNoDelay)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The two above side by side: each iteration runs the bare batch loop and the
