@@ -3,7 +3,7 @@
 #include <QString>
 
 #include <algorithm>
-#include <chrono>
+#include <bitset>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
@@ -103,43 +103,68 @@ constexpr auto kDeviceCallBound = std::chrono::seconds(2);
 
 // The map changes take effect one entry at a time; the callers then wait for
 // the calls that the old entries let in (WaitForDeviceCallsToLeave).
-void UnassignPorts(int slot) {
+
+// The entries a slot held, by port.
+struct PortRoutes {
+    std::bitset<kPortCount> in;
+    std::bitset<kPortCount> out;
+};
+
+// Drops the slot's routes; returns the entries it held.
+PortRoutes UnassignPorts(int slot) {
+    PortRoutes dropped;
     for (int p = 0; p < kPortCount; ++p) {
         int32_t expected = slot;
-        InPortMap[p].compare_exchange_strong(expected, -1);
+        dropped.in[p] = InPortMap[p].compare_exchange_strong(expected, -1);
         expected = slot;
-        OutPortMap[p].compare_exchange_strong(expected, -1);
+        dropped.out[p] = OutPortMap[p].compare_exchange_strong(expected, -1);
+    }
+    return dropped;
+}
+
+// Gives back entries UnassignPorts took, unless another slot has one now.
+void RestorePorts(int slot, const PortRoutes& routes) {
+    for (int p = 0; p < kPortCount; ++p) {
+        int32_t expected = -1;
+        if (routes.in[p]) InPortMap[p].compare_exchange_strong(expected, slot);
+        expected = -1;
+        if (routes.out[p]) OutPortMap[p].compare_exchange_strong(expected, slot);
     }
 }
+
 DeviceSlotSet OnlySlot(int slot) { return DeviceSlotSet().set(static_cast<std::size_t>(slot)); }
 
-// Returns the slots that lose a port to this one.
-DeviceSlotSet RoutePorts(int slot, const DeviceConfigFile& record) {
-    DeviceSlotSet losers;
-    const auto take = [&](std::atomic<int32_t>& entry) {
-        const int32_t old = entry.exchange(slot);
-        if (old >= 0 && old < kDeviceSlotCount && old != slot) losers.set(static_cast<std::size_t>(old));
+// Routes the ports the file gives the slot and, with dropOthers, drops the
+// slot's other routes, in one pass, so a port it keeps is never unrouted on
+// the way. Returns the slots whose routes changed, the slot itself included
+// when it lost one.
+DeviceSlotSet RoutePorts(int slot, const DeviceConfigFile* record, bool dropOthers) {
+    DeviceSlotSet changed;
+    const auto set = [&](std::atomic<int32_t>& entry, bool wanted) {
+        if (wanted) {
+            const int32_t old = entry.exchange(slot);
+            if (old >= 0 && old < kDeviceSlotCount && old != slot) changed.set(static_cast<std::size_t>(old));
+        } else if (dropOthers) {
+            int32_t expected = slot;
+            if (entry.compare_exchange_strong(expected, -1)) changed.set(static_cast<std::size_t>(slot));
+        }
     };
     for (int p = 0; p < kPortCount; ++p) {
-        if (record.PortFlags[p] & kPortFlagIn) take(InPortMap[p]);
-        if (record.PortFlags[p] & kPortFlagOut) take(OutPortMap[p]);
+        const uint8_t flags = record ? record->PortFlags[p] : 0;
+        set(InPortMap[p], (flags & kPortFlagIn) != 0);
+        set(OutPortMap[p], (flags & kPortFlagOut) != 0);
     }
-    return losers;
+    return changed;
 }
 
-// Routes from the file, optionally dropping the old routes first. Returns
-// once no machine is still inside a call that an old route let in, or after
-// kDeviceCallBound (a device that does not answer keeps that call; nothing is
-// released under it).
+// Routes from the file, optionally dropping the slot's routes the file does
+// not give it. Returns once no machine is still inside a call that an old
+// route let in, or after kDeviceCallBound (a device that does not answer
+// keeps that call; nothing is released under it).
 void Route(int slot, bool dropOldRoutes) {
     DeviceConfigFile record;
     const bool readable = ReadDeviceConfigForHost(ConfigPath(slot), record);
-    DeviceSlotSet changed;
-    if (dropOldRoutes) {
-        UnassignPorts(slot);
-        changed = OnlySlot(slot);
-    }
-    if (readable) changed |= RoutePorts(slot, record);
+    const DeviceSlotSet changed = RoutePorts(slot, readable ? &record : nullptr, dropOldRoutes);
     if (changed.any()) WaitForDeviceCallsToLeave(changed, kDeviceCallBound);
 }
 
@@ -205,7 +230,7 @@ bool OpenAndBind(int slot, int count, void** addresses) {
 bool Unload(int slot, bool tellFailure) {
     DeviceSlot& s = DeviceTable[slot];
     s.loaded.store(0);
-    UnassignPorts(slot);
+    const PortRoutes routes = UnassignPorts(slot);
     // No IN or OUT finds a route to the library any more; wait for those that
     // found one before.
     DeviceCall stuck;
@@ -213,7 +238,7 @@ bool Unload(int slot, bool tellFailure) {
         // A machine is still inside it: the library stays, loaded and routed
         // as before, rather than vanish under that machine.
         s.loaded.store(1);
-        Route(slot, false);
+        RestorePorts(slot, routes);
         if (tellFailure) ShowMessageBox(QString::fromStdString(DeviceNotAnsweringText(stuck) +
                                                                "\nIt stays loaded."));
         return false;

@@ -123,3 +123,39 @@ TEST_F(DeviceHostThreads, FourMachinesRunWhileTheGuiLoadsConfiguresAndUnloads) {
     for (std::thread& worker : workers) worker.join();
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
 }
+
+// Reconfiguring a loaded device reroutes its ports while a machine uses them:
+// a port it keeps must answer every IN on the way, never fall through to the
+// unrouted "A unchanged" for an instant.
+TEST_F(DeviceHostThreads, AReconfiguredDeviceAnswersEveryInOnThePortsItKeeps) {
+    Copy(Fixture("Probe.d85"), "Probe.d85");
+    WriteRecord("Probe.cfg", PanelRecord(0x20));
+    ListDevices();
+    ASSERT_TRUE(LoadDevice(0));
+    DeviceTable[0].gWrite.load()(0x20, 0x41);  // the probe answers IN with 41h
+
+    // loop: IN 20h; CPI 41h; JNZ missed; XRA A; JMP loop. missed: HLT
+    const uint8_t program[] = {0xDB, 0x20, 0xFE, 0x41, 0xC2, 0x0B, 0x00, 0xAF, 0xC3, 0x00, 0x00, 0x76};
+    constexpr uint16_t kMissed = 0x000B;
+    CMachine machine(0);
+    for (std::size_t i = 0; i < sizeof program; ++i) machine.m_memory.PokeByte(static_cast<uint16_t>(i), program[i]);
+    std::atomic<bool> stop{false};
+    std::atomic<bool> ended{false};
+    std::atomic<long> steps{0};
+    std::thread worker([&] {
+        while (!stop.load(std::memory_order_relaxed) && machine.m_PC != kMissed) {
+            machine.Step();
+            steps.fetch_add(1, std::memory_order_relaxed);
+        }
+        ended = true;
+    });
+    for (int round = 0; round < 200 && !ended.load(); ++round) {
+        const long before = steps.load();
+        ConfigureDevice(0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return steps.load() > before + 100 || ended.load(); }, 5000)) << round;
+    }
+    stop = true;
+    worker.join();
+    EXPECT_NE(machine.m_PC, kMissed) << "an IN on a kept port found no route";
+    EXPECT_TRUE(UnloadDevice(0));
+}

@@ -139,11 +139,17 @@ TEST_F(StuckDevice, ClosingTheWindowOfAStuckMachineEndsAfterThePrompt) {
 }
 
 // The device cannot be unloaded under the machine inside it: the user is
-// told which device and port, and it stays loaded and routed.
+// told which device and port, and it stays loaded and routed as it was, not
+// as its file says (another slot took one of its ports since it loaded).
 TEST_F(StuckDevice, UnloadingTheDeviceAMachineIsInsideLeavesItLoaded) {
+    constexpr int32_t kOtherSlot = 5;
+    InPortMap[kSlowPort].store(kOtherSlot);
     CChildFrame* frame = RunLoopOn(0xDB, kHangPort);
     ASSERT_TRUE(QTest::qWaitFor([&] { return InsideDevice(frame->GetDocument()); }, 10000));
     EXPECT_FALSE(UnloadDevice(0));
+    EXPECT_EQ(InPortMap[kSlowPort].exchange(-1), kOtherSlot);
+    EXPECT_EQ(OutPortMap[kSlowPort].load(), 0);
+    EXPECT_EQ(OutPortMap[kHangPort].load(), 0);
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_TRUE(m_boxes[0].contains(QStringLiteral("\"Stall\" does not answer"))) << m_boxes[0].toStdString();
     EXPECT_TRUE(m_boxes[0].contains(QStringLiteral("IN from port 11h"))) << m_boxes[0].toStdString();
