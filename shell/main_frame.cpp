@@ -280,6 +280,9 @@ void CMainFrame::AskAboutStuckWorker(COrvelDoc* doc) {
     QString text = QString::fromStdString(DeviceNotAnsweringText(doc->CurrentDeviceCall()));
     if (text.isEmpty()) text = QStringLiteral("The machine %1 does not stop.").arg(doc->GetTitle());
     if (AskAboutStuckMachine(this, text) == StuckMachineChoice::Quit) m_app.QuitNow();  // does not return
+    // The device may have answered while the prompt was up: a worker that has
+    // ended is joined, not abandoned (abandoning one ends the program hard).
+    if (doc->StopWorker(std::chrono::milliseconds(0))) return;
     doc->AbandonWorker();
 }
 

@@ -126,6 +126,27 @@ TEST_F(StuckDevice, StopNamesTheDeviceAndPortAndCloseMachineTakesTheWindowAway) 
     }
 }
 
+// The device answers while the prompt is up: Close Machine then closes the
+// window of a machine that has stopped, whose worker is joined, not abandoned.
+TEST_F(StuckDevice, ADeviceThatAnswersWhileThePromptIsUpLeavesNoWorkerAbandoned) {
+    CChildFrame* frame = RunLoopOn(0xDB, kHangPort);
+    COrvelDoc* doc = frame->GetDocument();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InsideDevice(doc); }, 10000));
+    SetStuckMachineHook([this, doc](const QString& text) {
+        m_prompts.push_back(text);
+        Release(true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return doc->m_bRunning.load() == 0; }, 10000));
+        return StuckMachineChoice::CloseMachine;
+    });
+    const int abandoned = COrvelDoc::AbandonedWorkerCount();
+    m_docs.clear();  // closed normally here
+    QPointer<CChildFrame> watched(frame);
+    Frame()->ExecuteCommand(ID_RUN);
+    ASSERT_TRUE(RunLoopUntil([&] { return watched.isNull(); }, 30000));
+    EXPECT_EQ(m_prompts.size(), 1u);
+    EXPECT_EQ(COrvelDoc::AbandonedWorkerCount(), abandoned);
+}
+
 TEST_F(StuckDevice, ClosingTheWindowOfAStuckMachineEndsAfterThePrompt) {
     CChildFrame* frame = RunLoopOn(0xDB, kHangPort);
     ASSERT_TRUE(QTest::qWaitFor([&] { return InsideDevice(frame->GetDocument()); }, 10000));
