@@ -428,8 +428,7 @@ CMachine::BatchEnd CMachine::RunBatch(uint32_t tickBudget, bool stepFirst, const
                                       uint32_t* hitCounts, const std::atomic<int32_t>& keepRunning) {
     // PC and the clock live in locals, stored at every exit and before the
     // interrupt service, which reads and moves them: kept in the members, each
-    // instruction would wait for the last one's stores. The arguments are kept
-    // in the machine rather than in host registers, which the loop needs more.
+    // instruction would wait for the last one's stores.
     uint16_t pc = m_PC;
     uint32_t ticks = m_ticks;
     m_batch = {ticks, tickBudget, breakpointStates, hitCounts, &keepRunning};

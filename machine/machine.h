@@ -34,7 +34,8 @@ public:
     int Execute(uint8_t opcode, uint8_t byte2, uint8_t byte3);
     void Reset();
 
-    // A run's batch of steps, with Step inlined. After each instruction the
+    // A run's batch of steps: Step's work, with PC and the clock kept in
+    // locals between instructions. After each instruction the
     // state of the new PC in `breakpointStates` is read: 0 passes, any other
     // value adds 1 to `hitCounts` at PC, and kBreakpointStop ends the batch
     // there. The batch also ends once more than `tickBudget` T-states have

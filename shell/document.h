@@ -32,6 +32,11 @@ inline constexpr int kMemoryImageSaveSize = 8192;
 // How long a stop, a new Run or a close waits for the worker before the user
 // is told which device does not answer.
 inline constexpr std::chrono::milliseconds kWorkerStopGrace{3000};
+// The run worker's batch of steps made under one hold of the machine gate, in
+// T-states. Small enough that a GUI edit waits well under a millisecond, large
+// enough that the lock costs nothing per instruction. Every instruction takes
+// at least 4 T-states, so this bounds a batch to 5000 instructions.
+inline constexpr uint32_t kBatchTicks = 20000;
 
 class COrvelDoc : public DocumentBase, public CommandTarget {
     Q_OBJECT
@@ -129,7 +134,8 @@ public:
     std::atomic<int32_t> m_bResetting{0};
 
 private:
-    // Reached from outside only through LockMachine().
+    // Reached from outside only through LockMachine(), TryLockMachine() and
+    // LockMachineForPicture().
     CMachine m_machine;
     uint32_t m_hitCount[65536];
     uint8_t m_breakpointState[65536];  // BreakpointState values

@@ -424,7 +424,7 @@ void CMainFrame::setVisible(bool visible) {
     m_devicesDlg->show();
     if (QWindow* window = m_devicesDlg->windowHandle()) {
         window->installEventFilter(this);
-        m_placeDevicesOnFrame = true;
+        m_devicesWindowToFrame = window;
     }
 }
 
@@ -450,10 +450,10 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     // A place given to the Devices dialog before its window manager framed it
     // lands on its client area instead of its frame: once it is framed and
     // shown, it is placed once more.
-    if (watched == m_devicesDlg->windowHandle()) {
-        if (m_placeDevicesOnFrame && event->type() == QEvent::Expose &&
-            m_devicesDlg->frameGeometry() != m_devicesDlg->geometry()) {
-            m_placeDevicesOnFrame = false;
+    if (m_devicesWindowToFrame && watched == m_devicesWindowToFrame) {
+        if (event->type() == QEvent::Expose && m_devicesDlg->frameGeometry() != m_devicesDlg->geometry()) {
+            m_devicesWindowToFrame->removeEventFilter(this);
+            m_devicesWindowToFrame = nullptr;
             PlaceDevicesDialog();
         }
         return QMainWindow::eventFilter(watched, event);

@@ -123,7 +123,7 @@ private:
     std::vector<QMenu*> m_machineMenus;  // menu 129's
     bool m_machineMenuShown = false;
     bool m_shownOnce = false;
-    bool m_placeDevicesOnFrame = false;  // until the Devices dialog's frame is known
+    QWindow* m_devicesWindowToFrame = nullptr;  // the Devices dialog's, until its frame is known
     std::vector<CChildFrame*> m_frames;  // open, not closing
     QPointer<CChildFrame> m_activeFrame;  // the last machine window activated
 };

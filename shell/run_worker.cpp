@@ -12,13 +12,6 @@
 #include "shell/document.h"
 
 namespace {
-// A batch of steps made under one hold of the machine gate. Small enough that a
-// GUI edit waits well under a millisecond, large enough that the lock costs
-// nothing per instruction.
-// Every instruction takes at least 4 T-states, so this bounds a batch to
-// 5000 instructions.
-constexpr uint32_t kBatchTicks = 20000;
-
 // The machine's batch counts every arrival at a non-zero state and stops at
 // its stop state: the breakpoint table's own values.
 static_assert(BP_NONE == 0 && BP_ACTIVE == CMachine::kBreakpointStop && BP_DISABLED != BP_ACTIVE);

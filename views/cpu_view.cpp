@@ -149,7 +149,6 @@ void CCpuView::Layout(int follow, Row* rows) {
 }
 
 void CCpuView::Draw(CTextPainter& painter) {
-    // Build under the machine lock, paint after it.
     static thread_local std::vector<Row> rows(kMaxRows);
     Layout(0, rows.data());
     for (int r = 0; r < TableRows(); ++r) painter.TextAt(0, r, rows[r].text, rows[r].back, rows[r].fore);

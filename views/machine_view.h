@@ -10,9 +10,10 @@
 //   (registers) gets none of these. The constructor stores the palette's
 //   window colour into the document's crBackground.
 // - Implement Draw(CTextPainter&): the whole picture from the live state,
-//   reading the machine under m_pDoc->LockMachine() only while building the
-//   row texts. Draw with painter.TextOut/TextAt/Line only. The frame has been
-//   filled with crBackground; a scrolling view's closing blank line
+//   reading the machine under m_pDoc->LockMachineForPicture(), which the
+//   paint already holds. Draw with painter.TextOut/TextAt/Line only. The rows
+//   being painted have been filled with crBackground and the painter clips to
+//   them; a scrolling view's closing blank line
 //   (ClosingBlankLength() blanks at row m_nRows) is drawn after Draw returns.
 // - Keys, updates and resizes change the state at once and then call
 //   Redraw(), which schedules a paint; a paint draws, it decides nothing.

@@ -98,7 +98,7 @@ public:
     double TimeOneRun() {  // CPU seconds
         const double start = ProcessSeconds();
         m_machine->m_PC = kStart;
-        while (m_machine->RunBatch(20000, true, m_states.get(), m_hits.get(), m_keepRunning) !=
+        while (m_machine->RunBatch(kBatchTicks, true, m_states.get(), m_hits.get(), m_keepRunning) !=
                CMachine::BatchEnd::Breakpoint) {
         }
         return ProcessSeconds() - start;
