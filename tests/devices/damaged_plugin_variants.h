@@ -33,6 +33,23 @@ T Read(const std::string& bytes, std::size_t offset) {
     return value;
 }
 
+// Where the value of the first entry of `tag` in the dynamic table lies in
+// the file; 0 when there is none.
+inline std::size_t DynamicEntryValueOffset(const std::string& bytes, int64_t tag) {
+    const Ehdr header = Read<Ehdr>(bytes, 0);
+    for (int i = 0; i < header.e_phnum; ++i) {
+        const Phdr segment = Read<Phdr>(bytes, header.e_phoff + static_cast<std::size_t>(i) * sizeof(Phdr));
+        if (segment.p_type != PT_DYNAMIC) continue;
+        for (std::size_t at = segment.p_offset; at + sizeof(Dyn) <= segment.p_offset + segment.p_filesz;
+             at += sizeof(Dyn)) {
+            const Dyn entry = Read<Dyn>(bytes, at);
+            if (entry.d_tag == DT_NULL) break;
+            if (entry.d_tag == tag) return at + offsetof(Dyn, d_un);
+        }
+    }
+    return 0;
+}
+
 template <typename T>
 DamagedVariant Patched(const std::string& original, std::string name, std::size_t offset, T value) {
     DamagedVariant variant{std::move(name), original};
@@ -69,14 +86,11 @@ inline std::vector<DamagedVariant> DamagedVariants(const std::string& original, 
 
     // Program headers: the loadable segments, the dynamic table's and the
     // read-only-after-relocation one.
-    std::size_t dynamicOffset = 0, dynamicSize = 0;
+    bool dynamic = false;
     for (int i = 0; i < header.e_phnum; ++i) {
         const std::size_t at = header.e_phoff + static_cast<std::size_t>(i) * sizeof(Phdr);
         const Phdr segment = Read<Phdr>(original, at);
-        if (segment.p_type == PT_DYNAMIC) {
-            dynamicOffset = segment.p_offset;
-            dynamicSize = segment.p_filesz;
-        }
+        dynamic = dynamic || segment.p_type == PT_DYNAMIC;
         if (segment.p_type != PT_LOAD && segment.p_type != PT_DYNAMIC && segment.p_type != PT_GNU_RELRO) continue;
         const std::string name = "segment " + std::to_string(i) + " ";
         const auto patch = [&](const std::string& what, std::size_t field, auto value) {
@@ -90,19 +104,14 @@ inline std::vector<DamagedVariant> DamagedVariants(const std::string& original, 
             patch(std::string("alignment ") + bad.name, offsetof(Phdr, p_align), bad.value);
         patch("no permissions", offsetof(Phdr, p_flags), ElfW(Word){0});
     }
-    if (dynamicSize == 0) return {};
+    if (!dynamic) return {};
 
     // The dynamic table: the first entry of each tag, three bad values each.
     for (const Named& tag : kDynamicTags) {
-        for (std::size_t at = dynamicOffset; at + sizeof(Dyn) <= dynamicOffset + dynamicSize; at += sizeof(Dyn)) {
-            const Dyn entry = Read<Dyn>(original, at);
-            if (entry.d_tag == DT_NULL) break;
-            if (entry.d_tag != tag.tag) continue;
-            for (const Value& bad : kBadValues)
-                variants.push_back(Patched(original, std::string("dynamic ") + tag.name + " " + bad.name,
-                                           at + offsetof(Dyn, d_un), bad.value));
-            break;
-        }
+        const std::size_t at = DynamicEntryValueOffset(original, tag.tag);
+        if (at == 0) continue;
+        for (const Value& bad : kBadValues)
+            variants.push_back(Patched(original, std::string("dynamic ") + tag.name + " " + bad.name, at, bad.value));
     }
 
     // Random flips of 1 to 4 bytes in the first 4 KiB, and a third as many in

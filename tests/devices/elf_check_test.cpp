@@ -17,6 +17,7 @@
 #include <fstream>
 #include <vector>
 
+#include "tests/devices/damaged_plugin_variants.h"
 #include "tests/support/fifo_watchdog.h"
 #include "tests/support/temp_folder_test.h"
 
@@ -112,10 +113,8 @@ TEST_F(ElfCheckTest, HeadersPointingOutsideAWholeFileAreDamage) {
 // initialisation array's size in the dynamic table, and an imported symbol
 // made hidden, which would bind its calls to the library's own address 0.
 TEST_F(ElfCheckTest, TablesPointingOutsideTheLibraryAreDamage) {
-    using Ehdr = ElfW(Ehdr);
-    using Phdr = ElfW(Phdr);
+    using damaged_plugin_detail::Read;
     using Shdr = ElfW(Shdr);
-    using Dyn = ElfW(Dyn);
     using Sym = ElfW(Sym);
     const std::string original = CopyOfSelf("original.d85");
     std::string bytes;
@@ -123,28 +122,15 @@ TEST_F(ElfCheckTest, TablesPointingOutsideTheLibraryAreDamage) {
         std::ifstream in(original, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
-    const auto at = [&](auto& into, std::size_t offset) { std::memcpy(&into, bytes.data() + offset, sizeof into); };
-    Ehdr header{};
-    at(header, 0);
-    std::size_t initArraySize = 0, importedSymbol = 0;
-    for (int i = 0; i < header.e_phnum; ++i) {
-        Phdr segment{};
-        at(segment, header.e_phoff + i * sizeof(Phdr));
-        if (segment.p_type != PT_DYNAMIC) continue;
-        for (std::size_t d = segment.p_offset; d < segment.p_offset + segment.p_filesz; d += sizeof(Dyn)) {
-            Dyn entry{};
-            at(entry, d);
-            if (entry.d_tag == DT_INIT_ARRAYSZ) initArraySize = d + offsetof(Dyn, d_un);
-        }
-    }
+    const auto header = Read<ElfW(Ehdr)>(bytes, 0);
+    const std::size_t initArraySize = damaged_plugin_detail::DynamicEntryValueOffset(bytes, DT_INIT_ARRAYSZ);
+    std::size_t importedSymbol = 0;
     for (int i = 0; i < header.e_shnum; ++i) {
-        Shdr section{};
-        at(section, header.e_shoff + i * sizeof(Shdr));
+        const auto section = Read<Shdr>(bytes, header.e_shoff + i * sizeof(Shdr));
         if (section.sh_type != SHT_DYNSYM) continue;
         const std::size_t end = section.sh_offset + section.sh_size;
         for (std::size_t y = section.sh_offset + sizeof(Sym); y < end; y += sizeof(Sym)) {
-            Sym symbol{};
-            at(symbol, y);
+            const auto symbol = Read<Sym>(bytes, y);
             if (symbol.st_shndx == SHN_UNDEF && importedSymbol == 0) importedSymbol = y + offsetof(Sym, st_other);
         }
     }

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "devices/device_config_file.h"
 #include "devices/device_host.h"
@@ -24,6 +23,7 @@
 #include "shell/main_frame.h"
 #include "shell/orvel_app.h"
 #include "shell/stuck_machine_prompt.h"
+#include "tests/shell/stall_device_support.h"
 
 int main(int argc, char** argv) {
     if (argc < 4) return 2;
@@ -43,13 +43,7 @@ int main(int argc, char** argv) {
     COrvelApp app;
     if (!app.InitInstance({QStringLiteral("orvel")})) return 4;
     ExeDirectory = argv[2];
-    const std::filesystem::path devices = std::filesystem::path(ExeDirectory) / "Devices";
-    std::filesystem::create_directories(devices);
-    std::filesystem::copy_file(argv[1], devices / "Stall.d85");
-    DeviceConfigFile record{};
-    SetDeviceTitle(record, "Stall");
-    record.PortFlags[0x11] = 1;
-    std::ofstream(devices / "Stall.cfg", std::ios::binary).write(reinterpret_cast<const char*>(&record), sizeof record);
+    InstallStallDevice(argv[1], ExeDirectory, {{0x11, kPortFlagIn}});
     ListDevices();
     if (!LoadDevice(0)) return 5;
     app.AddToRecentFileList(QString::fromStdString(ExeDirectory + "/image.bin"));

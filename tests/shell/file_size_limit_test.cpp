@@ -1,7 +1,8 @@
 // The program under a file-size limit (as `prlimit --fsize` sets one), in a
-// process of its own: saving an 8 KiB image, the layout and a plug-in's
-// configuration fails with a message instead of the signal ending the
-// program, the old files stay byte for byte, and no temporary file is left.
+// process of its own: saving an 8 KiB image and the layout fails with a
+// message instead of the signal ending the program, a plug-in's configuration
+// written at load is left out silently, the old files stay byte for byte, and
+// no temporary file is left.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -12,11 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/shell/file_test_support.h"
+
 namespace {
-QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
 
 // Every file and link under `folder`, hidden ones too, by relative path.
 QStringList Entries(const QString& folder) {
@@ -73,11 +72,7 @@ TEST(FileSizeLimit, SavesBeyondTheLimitFailWithAMessageAndKeepTheOldFiles) {
         ASSERT_TRUE(QFile::copy(ORVEL_DEVICES_DIR "/Vartine.d85", folder.filePath("Devices/Vartine.d85")));
         QByteArray image(8192, '\0');
         for (int i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i * 7 + 3);
-        {
-            QFile file(folder.filePath("image.bin"));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            ASSERT_EQ(file.write(image), image.size());
-        }
+        SetFileBytes(folder.filePath("image.bin"), image);
         const QStringList before = Entries(folder.path());
 
         const ProgramEnd run = RunUnderLimit(folder.path(), c.limit);
@@ -92,7 +87,7 @@ TEST(FileSizeLimit, SavesBeyondTheLimitFailWithAMessageAndKeepTheOldFiles) {
         for (QString& message : expected) message.replace("%1", folder.filePath(layout));
         EXPECT_EQ(messages, expected);
 
-        EXPECT_TRUE(Bytes(folder.filePath("image.bin")) == image) << "the old image was changed";
+        EXPECT_TRUE(FileBytes(folder.filePath("image.bin")) == image) << "the old image was changed";
         const QStringList after = Entries(folder.path());
         for (const QString& name : after)
             EXPECT_FALSE(name.contains(".tmp-")) << name.toStdString() << ": a temporary file was left";

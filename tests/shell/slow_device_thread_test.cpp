@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "devices/device_config_file.h"
 #include "devices/device_host.h"
 #include "devices/device_tables.h"
 #include "platform/exe_directory.h"
 #include "shell/document.h"
+#include "tests/shell/stall_device_support.h"
 #include "views/cpu_view.h"
 #include "views/registers_view.h"
 
@@ -27,13 +27,7 @@ TEST(SlowDevice, PaintsAndTheClockGoOnAndStopEndsTheRun) {
     ASSERT_TRUE(dir.isValid());
     const std::string savedExeDirectory = ExeDirectory;
     ExeDirectory = dir.path().toStdString();
-    const std::filesystem::path devices = std::filesystem::path(ExeDirectory) / "Devices";
-    std::filesystem::create_directories(devices);
-    std::filesystem::copy_file(ORVEL_STALL_DEVICE, devices / "Stall.d85");
-    DeviceConfigFile record{};
-    SetDeviceTitle(record, "Stall");
-    record.PortFlags[kSlowPort] = 1;
-    std::ofstream(devices / "Stall.cfg", std::ios::binary).write(reinterpret_cast<const char*>(&record), sizeof record);
+    InstallStallDevice(ORVEL_STALL_DEVICE, ExeDirectory, {{kSlowPort, kPortFlagIn}});
     ResetDeviceTables();
     ListDevices();
     ASSERT_TRUE(LoadDevice(0));
@@ -54,9 +48,20 @@ TEST(SlowDevice, PaintsAndTheClockGoOnAndStopEndsTheRun) {
         int clockTicks = 0;
         QObject::connect(&registers.Clock(), &QTimer::timeout, [&] { ++clockTicks; });
 
+        // More than one colour: a picture, not a bare background.
+        const auto drawn = [](const QImage& frame) {
+            for (int y = 0; y < frame.height(); ++y)
+                for (int x = 0; x < frame.width(); ++x)
+                    if (frame.pixel(x, y) != frame.pixel(0, 0)) return true;
+            return false;
+        };
+        QImage frames[2];
+        cpu.DrawFrame(frames[0]);
+        registers.DrawFrame(frames[1]);
+        ASSERT_TRUE(drawn(frames[0]) && drawn(frames[1]));
+
         doc.OnRun();
         ASSERT_TRUE(QTest::qWaitFor([&] { return doc.CurrentDeviceCall().inside; }, 20000));
-        QImage frames[2];
         for (int round = 0; round < 5; ++round) {
             cpu.DrawFrame(frames[0]);
             registers.DrawFrame(frames[1]);
@@ -66,8 +71,9 @@ TEST(SlowDevice, PaintsAndTheClockGoOnAndStopEndsTheRun) {
         }
         const int ticksBefore = clockTicks;
         ASSERT_TRUE(QTest::qWaitFor([&] { return clockTicks >= ticksBefore + 2; }, 20000));
-        EXPECT_FALSE(frames[0].isNull());
-        EXPECT_FALSE(frames[1].isNull());
+        // Each paint drew afresh or kept its last picture.
+        EXPECT_TRUE(drawn(frames[0]));
+        EXPECT_TRUE(drawn(frames[1]));
 
         doc.OnRun();  // stop
         EXPECT_EQ(doc.m_bRunning.load(), 0);

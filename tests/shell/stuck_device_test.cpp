@@ -3,7 +3,6 @@
 // name the device and port, and a slow but finite device stops normally.
 #include <QProcess>
 
-#include <fstream>
 
 #include "devices/device_config_file.h"
 #include "devices/device_host.h"
@@ -12,6 +11,7 @@
 #include "shell/command_ids.h"
 #include "shell/stuck_machine_prompt.h"
 #include "tests/shell/app_test_support.h"
+#include "tests/shell/stall_device_support.h"
 #include "views/pane_factory.h"
 
 namespace {
@@ -29,14 +29,8 @@ protected:
             m_prompts.push_back(text);
             return m_answer;
         });
-        const std::string devices = ExeDirectory + "/Devices/";
-        std::filesystem::copy_file(ORVEL_STALL_DEVICE, devices + "Stall.d85");
-        DeviceConfigFile record{};
-        SetDeviceTitle(record, "Stall");
-        record.PortFlags[kSlowPort] = 3;
-        record.PortFlags[kHangPort] = 3;
-        std::ofstream(devices + "Stall.cfg", std::ios::binary)
-            .write(reinterpret_cast<const char*>(&record), sizeof record);
+        constexpr uint8_t kInAndOut = kPortFlagIn | kPortFlagOut;
+        InstallStallDevice(ORVEL_STALL_DEVICE, ExeDirectory, {{kSlowPort, kInAndOut}, {kHangPort, kInAndOut}});
         ListDevices();
         ASSERT_TRUE(LoadDevice(0));
         Release(false);

@@ -8,7 +8,9 @@
 
 #include <QFile>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "tests/support/desktop_session.h"
 
@@ -31,9 +33,16 @@ protected:
         return found;
     }
 
-    // Polls until the window is stacked above the main window.
+    // Polls until the window is stacked above the main window, then checks it
+    // stays there for half a second: a manager still acting on a click or a
+    // raise could otherwise pass the first poll with the old stacking.
     bool StaysAboveMain(XWindow window) {
-        return session.WaitUntil([&] { return session.Above(window, main); });
+        if (!session.WaitUntil([&] { return session.Above(window, main); })) return false;
+        for (int poll = 0; poll < 10; ++poll) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!session.Above(window, main)) return false;
+        }
+        return true;
     }
 
     // The window's client area once the manager has placed it: the same
@@ -129,6 +138,9 @@ TEST_F(ToolWindowsDesktopTest, ToolWindowsStayAboveTheMainWindowWhenItIsClickedO
     // no tool window lies, then a raise of the whole window.
     const std::optional<XRect> area = session.ClientRect(main);
     ASSERT_TRUE(area);
+    // A tool window active first, so the main window's turn below shows the click.
+    ASSERT_TRUE(session.Activate(breakpoints));
+    ASSERT_TRUE(session.WaitUntil([&] { return session.ActiveWindow() == breakpoints; }));
     ASSERT_TRUE(session.Click(main, 40, area->height - 80));
     // The manager has taken the click once the main window is the active one.
     ASSERT_TRUE(session.WaitUntil([&] { return session.ActiveWindow() == main; }));
