@@ -1,8 +1,9 @@
 // The orvel program in a process of its own, a machine running inside a
 // device that never answers, ended by File > Exit; the prompt is answered
-// Quit. The process must end (status 0) without waiting for the stuck
-// thread, the recent-file list written.
-//   exit_with_stuck_device <Stall.d85> <executable directory> <settings directory>
+// Quit, or Close Machine with "close" as the last argument. The process must
+// end (status 0) without waiting for the stuck thread and without unloading
+// the device under it, the recent-file list written.
+//   exit_with_stuck_device <Stall.d85> <executable directory> <settings directory> [close]
 #include <QApplication>
 #include <QSettings>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "devices/device_config_file.h"
 #include "devices/device_host.h"
@@ -35,9 +37,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
         std::_Exit(3);
     });
-    SetStuckMachineHook([](const QString& text) {
+    const bool closeMachine = argc > 4 && std::string(argv[4]) == "close";
+    SetStuckMachineHook([closeMachine](const QString& text) {
         std::fprintf(stderr, "prompt: %s\n", qPrintable(text));
-        return StuckMachineChoice::Quit;
+        return closeMachine ? StuckMachineChoice::CloseMachine : StuckMachineChoice::Quit;
     });
 
     COrvelApp app;
@@ -59,5 +62,5 @@ int main(int argc, char** argv) {
     if (!QTest::qWaitFor([&] { return doc->CurrentDeviceCall().inside; }, 20000)) return 6;
     QTimer::singleShot(0, [&] { app.OnAppExit(); });
     app.Run();
-    return 7;  // Quit ends the process before this
+    return 7;  // Quit, or the end of Run with a worker left inside, ends the process before this
 }

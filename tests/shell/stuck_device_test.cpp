@@ -194,25 +194,29 @@ TEST_F(StuckDevice, ASlowDeviceKeepsTheWindowsLiveAndStopsWithoutAPrompt) {
     EXPECT_EQ(Frame()->MachineWindows().size(), 1u);
 }
 
-// Exit with a machine stuck inside the device, in a process of its own: the
-// prompt's Quit ends the program at once, the recent-file list written first.
-TEST_F(StuckDevice, QuitFromThePromptEndsTheProgramAfterWritingTheRecentFiles) {
-    const QString exeDir = m_dir.filePath(QStringLiteral("child"));
-    const QString settings = m_dir.filePath(QStringLiteral("child-settings"));
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QStringLiteral(ORVEL_EXIT_WITH_STUCK_DEVICE),
-                {QStringLiteral(ORVEL_STALL_DEVICE), exeDir, settings});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0);
+// Exit with a machine stuck inside the device, in a process of its own. The
+// prompt's Quit ends the program at once; Close Machine lets the exit go on,
+// the stuck thread left to the end of the process and the device left
+// loaded under it. Either way the recent-file list is written first.
+TEST_F(StuckDevice, ExitWithAStuckMachineEndsTheProgramAfterWritingTheRecentFiles) {
+    for (const char* answer : {"quit", "close"}) {
+        const QString exeDir = m_dir.filePath(QStringLiteral("child-%1").arg(answer));
+        const QString settings = m_dir.filePath(QStringLiteral("child-settings-%1").arg(answer));
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QStringLiteral(ORVEL_EXIT_WITH_STUCK_DEVICE),
+                    {QStringLiteral(ORVEL_STALL_DEVICE), exeDir, settings, QString::fromLatin1(answer)});
+        ASSERT_TRUE(child.waitForFinished(120000)) << answer;
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << answer;
+        EXPECT_EQ(child.exitCode(), 0) << answer;
 
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings);
-    RecentFiles recent;
-    recent.Load();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath("settings"));
-    ASSERT_FALSE(recent.Files().isEmpty());
-    EXPECT_TRUE(recent.Files().front().endsWith(QStringLiteral("image.bin"))) << recent.Files().front().toStdString();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings);
+        RecentFiles recent;
+        recent.Load();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath("settings"));
+        ASSERT_FALSE(recent.Files().isEmpty()) << answer;
+        EXPECT_TRUE(recent.Files().front().endsWith(QStringLiteral("image.bin"))) << recent.Files().front().toStdString();
+    }
 }
 
 }  // namespace
