@@ -2,11 +2,15 @@
 // three rules, and the one-second clock.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "data_view_fixture.h"
 #include "devices/device_tables.h"
 #include "shell/command_ids.h"
+#include "views/register_items.h"
 #include "views/registers_view.h"
 
 namespace {
@@ -135,6 +139,40 @@ TEST_F(RegistersView, ClockShowsTheCutRateOfEachPeriod) {
         Expect(w.Draw(), 3, 197, t.clock);
         Expect(w.recorder, 3, 212, "Ticks: " + std::to_string(t.ticks + 10000000000ull).substr(1));
     }
+}
+
+// A tick that cannot reach the machine (held on another thread) keeps the
+// clock's text; the next one only starts the count again, as its difference
+// would span two periods; the one after shows a rate again.
+TEST_F(RegistersView, ATickThatMissesTheMachineKeepsTheClockAndRestartsTheCount) {
+    Set([](CMachine& m) { m.m_ticks = 1000000; });
+    w.view->OnTimer();
+    Set([](CMachine& m) { m.m_ticks = 4000000; });
+    w.view->OnTimer();
+    const std::string shown = w.view->ClockText();
+    ASSERT_FALSE(shown.empty());
+
+    std::atomic<bool> held{false};
+    std::atomic<bool> release{false};
+    std::thread holder([&] {
+        MachineLock lock = w.doc.LockMachine();
+        lock.Machine().m_ticks = 9000000;
+        held = true;
+        while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    while (!held.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    w.view->OnTimer();
+    release = true;
+    holder.join();
+    EXPECT_EQ(w.view->ClockText(), shown);
+    EXPECT_EQ(w.view->LastTicks(), 4000000u);
+
+    w.view->OnTimer();  // 9000000 now: taken as the new start, not as a rate
+    EXPECT_EQ(w.view->ClockText(), shown);
+    EXPECT_EQ(w.view->LastTicks(), 9000000u);
+    Set([](CMachine& m) { m.m_ticks = 11000000; });
+    w.view->OnTimer();
+    EXPECT_EQ(w.view->ClockText(), ::ClockText(11000000, 9000000));
 }
 
 }  // namespace
