@@ -9,7 +9,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
     cd "$here"
     . ./tools/setup-debian.sh
     cmake -S . -B build/release -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Release >/dev/null
-    ninja -C build/release
+    # Only what the program needs; ./run-tests.sh builds the tests and benchmarks.
+    ninja -C build/release orvel orvel-loadcheck vartine nabrolet
 )
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "Orvel is a desktop program and there is no display here. Start it from a"

@@ -127,25 +127,22 @@ private:
         uint16_t Word() const { return static_cast<uint16_t>(byte3 << 8 | byte2); }
     };
 
-    // The instruction kOpcode, body and registers only: returns the next PC
-    // and its T-states, which its caller stores or keeps.
-    // Step and RunBatch call it through a table of 256 small functions, which
-    // keeps Step small enough for the optimiser to inline into a caller's loop
-    // (measured faster there than the switch). A handler takes PC from its
-    // caller, which has just read it for the fetch, so it is not read back
-    // from memory; and returns the outcome in two host registers. Dispatch
-    // selects it with one switch, for Execute.
-    // EndInstruction runs the end-of-instruction check.
-    // PC goes from one instruction to the next through this, so it takes no
-    // operation it can do without: its two fields sit in two eightbytes, which
-    // a handler returns in two host registers (packed into one, PC would take
-    // two more), and pc is not cut to 16 bits until it is stored or used.
+    // What an instruction leaves its caller to do: PC is stored or kept, and
+    // the T-states charged. The two fields sit in two eightbytes, so a handler
+    // returns them in two host registers; packed into one, PC would take two
+    // more operations on its way to the next fetch.
     struct Outcome {
         uint32_t pc;            // the next instruction's address, modulo 2^16
         alignas(8) uint32_t t;  // T-states
     };
+    // The instruction kOpcode, body and registers only.
     template <int kOpcode, class Operands> Outcome Instruction(Operands operands);
+    // One switch over the opcodes, for Execute, which is given its bytes.
     template <class Operands> Outcome Dispatch(uint8_t opcode, Operands operands);
+    // Step and RunBatch call an instruction through this table of 256 small
+    // functions: it keeps Step small enough to inline into a caller's loop,
+    // where it measured faster than the switch. A handler takes PC from its
+    // caller, which has just read it for the fetch.
     using InstructionHandler = Outcome (*)(CMachine& machine, uint32_t pc);
     template <int kOpcode> static Outcome Handler(CMachine& machine, uint32_t pc);
     static const InstructionHandler kInstructionTable[256];
@@ -154,6 +151,7 @@ private:
         m_lastInstrTicks = static_cast<int32_t>(t);
         m_ticks += t;  // unsigned: wraps modulo 2^32
     }
+    // The end-of-instruction check: interrupt lines, hold times, acceptance.
     int EndInstruction(uint8_t opcode);
 
     // Registers by their 3-bit opcode field (B C D E H L M A), by shifts and
