@@ -8,32 +8,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 extern char** environ;
 
 namespace {
 using Clock = std::chrono::steady_clock;
-
-// The checker's output is a line or two, a loader's complaint the first of
-// them; a library that writes much at load keeps only its start and end.
-constexpr std::size_t kKeptOutput = 4096;
-
-// The lines of the child's output, blank ones left out.
-std::string FirstLine(const std::string& text) {
-    const std::size_t start = text.find_first_not_of('\n');
-    if (start == std::string::npos) return {};
-    return text.substr(start, text.find('\n', start) - start);
-}
-std::string LastLine(const std::string& text) {
-    const std::size_t last = text.find_last_not_of('\n');
-    if (last == std::string::npos) return {};
-    const std::size_t newline = text.rfind('\n', last);
-    const std::size_t start = newline == std::string::npos ? 0 : newline + 1;
-    return text.substr(start, last + 1 - start);
-}
+using std::chrono::milliseconds;
 
 // "Segmentation fault (SIGSEGV)".
 std::string SignalName(int signal) {
@@ -45,43 +30,105 @@ std::string SignalName(int signal) {
 
 LoadCheck Result(LoadCheck::Verdict verdict, std::string reason) { return {verdict, std::move(reason)}; }
 
-// Reads what the child writes until it closes its end, the deadline passes or
-// the pipe fails.
-void ReadUntilClosed(int fd, Clock::time_point deadline, std::string* output) {
-    char buffer[512];
+std::string SystemText(int error) { return std::generic_category().message(error); }
+
+// What the checker reported: the last step it began, the signal that was
+// ending it, and its verdict when it gave one.
+struct Report {
+    std::string step;
+    int crash = 0;
+    std::optional<LoadCheck> verdict;
+};
+
+// Takes one record; true when it was a verdict.
+bool TakeRecord(std::string_view record, Report* report) {
+    const auto after = [&](std::string_view head) -> std::optional<std::string> {
+        if (record.substr(0, head.size()) != head) return std::nullopt;
+        return std::string(record.substr(head.size()));
+    };
+    if (auto step = after("step ")) {
+        report->step = *step;
+    } else if (auto signal = after("crashed ")) {
+        report->crash = std::atoi(signal->c_str());
+    } else if (record == "done") {
+        report->verdict = Result(LoadCheck::Verdict::Loads, {});
+    } else if (auto text = after("refused ")) {
+        report->verdict = Result(LoadCheck::Verdict::NotLoaded, *text);
+    } else if (auto text = after("unbound ")) {
+        report->verdict = Result(LoadCheck::Verdict::NotBound, *text);
+    } else if (auto text = after("unreleased ")) {
+        report->verdict = Result(LoadCheck::Verdict::Damaged, "it could not be unloaded: " + *text);
+    }
+    return report->verdict.has_value();
+}
+
+// True once the child has ended, without reaping it: its process group keeps
+// its number until then. A child the system reaped itself (SIGCHLD ignored)
+// has ended too.
+bool Ended(pid_t child) {
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0) return info.si_pid == child;
+    return errno != EINTR;
+}
+
+bool WaitForEnd(pid_t child, Clock::time_point deadline) {
+    while (!Ended(child)) {
+        if (Clock::now() >= deadline) return false;
+        ::usleep(1000);
+    }
+    return true;
+}
+
+// Reads records until a verdict, the checker's end or the deadline. The
+// report's descriptor may stay open after the checker ends, in a process the
+// plug-in started, so the checker's end is looked at as well.
+void ReadReport(int fd, pid_t child, Clock::time_point deadline, Report* report) {
+    constexpr milliseconds kEndLook{20};
+    std::string pending;
+    char buffer[4096];
+    bool ended = false;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) return;
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return;
         pollfd ready{fd, POLLIN, 0};
-        const int polled = ::poll(&ready, 1, static_cast<int>(left));
-        if (polled < 0 && errno == EINTR) continue;
-        if (polled <= 0) return;
+        // Once the checker has ended, what it wrote is all in the pipe.
+        const int polled = ::poll(&ready, 1, ended ? 0 : static_cast<int>(std::min(left, kEndLook).count()));
+        if (polled < 0 && errno != EINTR) return;
+        if (polled == 0) {
+            if (ended) return;
+            ended = Ended(child);
+            continue;
+        }
+        if (polled < 0) continue;
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (got <= 0) return;
-        output->append(buffer, static_cast<std::size_t>(got));
-        if (output->size() > 2 * kKeptOutput) output->erase(kKeptOutput, output->size() - kKeptOutput);
+        pending.append(buffer, static_cast<std::size_t>(got));
+        std::size_t start = 0;
+        for (std::size_t newline; (newline = pending.find('\n', start)) != std::string::npos; start = newline + 1)
+            if (TakeRecord(std::string_view(pending).substr(start, newline - start), report)) return;
+        pending.erase(0, start);
+        // The checker's records are short; anything else is not its.
+        if (pending.size() > sizeof buffer) pending.clear();
     }
 }
 
-// Waits for the child until the deadline; false with the child still running.
-bool WaitUntil(pid_t child, Clock::time_point deadline, int* status) {
+// Ends the checker's process group, whatever the plug-in started in it, and
+// reaps the checker. False when its exit status was lost to someone else.
+bool EndAndReap(pid_t child, int* status) {
+    ::kill(-child, SIGKILL);
     for (;;) {
-        const pid_t done = ::waitpid(child, status, WNOHANG);
-        if (done == child) return true;
-        if (done < 0 && errno != EINTR) {
-            *status = -1;  // reaped by someone else: its end is unknown
-            return true;
-        }
-        if (Clock::now() >= deadline) return false;
-        ::usleep(2000);
+        if (::waitpid(child, status, 0) == child) return true;
+        if (errno != EINTR) return false;
     }
 }
 
-// Starts the checker with its stdout and stderr on `output`, nothing else of
-// this process open, and no signal blocked. Ignored signals stay ignored, as
-// in the program: a write beyond a file-size limit fails there as here.
-int Spawn(const std::string& checker, const std::string& library, int entryPoints, int output, pid_t* child) {
+// Starts the checker with stdin on /dev/null, stdout and stderr this
+// process's own, `report` as its report descriptor and nothing else of this
+// process open, in a process group of its own and with no signal blocked.
+// Ignored signals stay ignored, as in the program: a write beyond a
+// file-size limit fails there as here.
+int Spawn(const std::string& checker, const std::string& library, int entryPoints, int report, pid_t* child) {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     if (int error = ::posix_spawn_file_actions_init(&actions)) return error;
@@ -90,13 +137,13 @@ int Spawn(const std::string& checker, const std::string& library, int entryPoint
         return error;
     }
     int error = ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (!error) error = ::posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-    if (!error) error = ::posix_spawn_file_actions_adddup2(&actions, output, STDERR_FILENO);
-    if (!error) error = ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    if (!error) error = ::posix_spawn_file_actions_adddup2(&actions, report, kLoadCheckReportFd);
+    if (!error) error = ::posix_spawn_file_actions_addclosefrom_np(&actions, kLoadCheckReportFd + 1);
     sigset_t none;
     sigemptyset(&none);
     if (!error) error = ::posix_spawnattr_setsigmask(&attributes, &none);
-    if (!error) error = ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    if (!error) error = ::posix_spawnattr_setpgroup(&attributes, 0);
+    if (!error) error = ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
     std::string count = std::to_string(entryPoints);
     char* arguments[] = {const_cast<char*>(checker.c_str()), const_cast<char*>(library.c_str()), count.data(),
                          nullptr};
@@ -106,32 +153,20 @@ int Spawn(const std::string& checker, const std::string& library, int entryPoint
     return error;
 }
 
-LoadCheck Judge(int status, const std::string& output) {
-    if (status == -1) return Result(LoadCheck::Verdict::NoCheck, "its checker's result was lost");
-    if (WIFSIGNALED(status))
-        return Result(LoadCheck::Verdict::Damaged, "loading it crashed: " + SignalName(WTERMSIG(status)));
-    if (!WIFEXITED(status)) return Result(LoadCheck::Verdict::Damaged, "it did not finish loading");
-    switch (WEXITSTATUS(status)) {
-    case 0:
-        // Ended by the library's own code before the checker was done.
-        if (LastLine(output) != kLoadCheckDone) return Result(LoadCheck::Verdict::Damaged, "it did not finish loading");
-        return Result(LoadCheck::Verdict::Loads, {});
-    case kLoadCheckNotLoaded:
-        return Result(LoadCheck::Verdict::NotLoaded, LastLine(output));
-    case kLoadCheckNotBound:
-        return Result(LoadCheck::Verdict::NotBound, LastLine(output));
-    case kLoadCheckNotUnloaded:
-        return Result(LoadCheck::Verdict::Damaged, "it could not be unloaded: " + LastLine(output));
-    case kLoadCheckUsage:
-        return Result(LoadCheck::Verdict::NoCheck, "its checker refused its arguments");
-    default:
-        // The system loader gives up on an inconsistency with a line on
-        // stderr and an exit status of its own.
-        const std::string complaint = FirstLine(output);
-        if (!complaint.empty()) return Result(LoadCheck::Verdict::Damaged, "the system loader stopped: " + complaint);
-        return Result(LoadCheck::Verdict::Damaged,
-                       "loading it ended with exit status " + std::to_string(WEXITSTATUS(status)));
+// A checker that ended without a verdict, told by the step it had begun.
+LoadCheck JudgeEnd(const std::string& step, int crash, bool statusKnown, int status) {
+    if (step.empty()) {
+        if (statusKnown && WIFEXITED(status) && WEXITSTATUS(status) == kLoadCheckUsage)
+            return Result(LoadCheck::Verdict::NoCheck, "its checker refused its arguments");
+        return Result(LoadCheck::Verdict::NoCheck, "its checker ended before it began");
     }
+    if (statusKnown && WIFSIGNALED(status))
+        return Result(LoadCheck::Verdict::Damaged, step + " it crashed: " + SignalName(WTERMSIG(status)));
+    if (crash > 0) return Result(LoadCheck::Verdict::Damaged, step + " it crashed: " + SignalName(crash));
+    if (statusKnown && WIFEXITED(status))
+        return Result(LoadCheck::Verdict::Damaged,
+                      step + " it ended the process with exit status " + std::to_string(WEXITSTATUS(status)));
+    return Result(LoadCheck::Verdict::Damaged, "it did not finish " + step);
 }
 }  // namespace
 
@@ -143,34 +178,42 @@ std::string DefaultLoadChecker() {
 
 LoadCheck CheckLoadInChildProcess(const std::string& checker, const std::string& library, int entryPoints,
                                   std::chrono::milliseconds timeout) {
-    if (::access(checker.c_str(), X_OK) != 0) {
-        return Result(LoadCheck::Verdict::NoCheck, "its checker " + checker + " cannot be run (" +
-                                                        std::generic_category().message(errno) + ")");
-    }
+    if (::access(checker.c_str(), X_OK) != 0)
+        return Result(LoadCheck::Verdict::NoCheck,
+                      "its checker " + checker + " cannot be run (" + SystemText(errno) + ")");
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0)
-        return Result(LoadCheck::Verdict::NoCheck, "its checker cannot be started (" +
-                                                        std::generic_category().message(errno) + ")");
-    pid_t child = -1;
-    const int spawnError = Spawn(checker, library, entryPoints, pipe[1], &child);
+        return Result(LoadCheck::Verdict::NoCheck, "its checker cannot be started (" + SystemText(errno) + ")");
+    // Above the report's number in the child, so that placing it there is a
+    // real copy, which the child keeps across exec.
+    const int report = ::fcntl(pipe[1], F_DUPFD_CLOEXEC, kLoadCheckReportFd + 1);
+    const int dupError = errno;
     ::close(pipe[1]);
+    if (report < 0) {
+        ::close(pipe[0]);
+        return Result(LoadCheck::Verdict::NoCheck, "its checker cannot be started (" + SystemText(dupError) + ")");
+    }
+    pid_t child = -1;
+    const int spawnError = Spawn(checker, library, entryPoints, report, &child);
+    ::close(report);
     if (spawnError != 0) {
         ::close(pipe[0]);
-        return Result(LoadCheck::Verdict::NoCheck, "its checker " + checker + " cannot be started (" +
-                                                        std::generic_category().message(spawnError) + ")");
+        return Result(LoadCheck::Verdict::NoCheck,
+                      "its checker " + checker + " cannot be started (" + SystemText(spawnError) + ")");
     }
     const Clock::time_point deadline = Clock::now() + timeout;
-    std::string output;
-    // The pipe closes when the child ends, or stays open in a grandchild it
-    // started: the wait decides.
-    ReadUntilClosed(pipe[0], deadline, &output);
+    Report reported;
+    ReadReport(pipe[0], child, deadline, &reported);
     ::close(pipe[0]);
+    // With its verdict given, the checker only exits: a short wait, so that
+    // its exit status is there to read, and not a wait for what it started.
+    const bool ended = WaitForEnd(child, reported.verdict ? std::min(deadline, Clock::now() + milliseconds(1000))
+                                                          : deadline);
     int status = 0;
-    if (!WaitUntil(child, deadline, &status)) {
-        ::kill(child, SIGKILL);
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        return Result(LoadCheck::Verdict::Damaged, "it did not finish loading");
-    }
-    return Judge(status, output);
+    const bool statusKnown = EndAndReap(child, &status);
+    if (reported.verdict) return *reported.verdict;
+    if (!ended)
+        return Result(LoadCheck::Verdict::Damaged,
+                      "it did not finish " + (reported.step.empty() ? std::string("loading") : reported.step));
+    return JudgeEnd(reported.step, reported.crash, statusKnown, status);
 }

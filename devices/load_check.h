@@ -1,31 +1,39 @@
 // Loading a plug-in file first in a short-lived process of its own: the
 // system loader trusts what a library's insides say, and a damaged file can
-// crash it, or hang it, inside dlopen or dlclose. Only a file that loads, binds
-// and unloads cleanly there is loaded into the program. POSIX, no Qt.
+// crash it, or hang it, inside dlopen or dlclose, or leave a relocation that
+// fails only when the plug-in's code first runs. Only a file that loads,
+// binds, starts and unloads cleanly there is loaded into the program. POSIX,
+// no Qt.
 #pragma once
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 // The executable that does the trial load, installed beside the program.
 inline constexpr const char* kLoadCheckerName = "orvel-loadcheck";
 
-// The checker's last line when the library loaded, bound and unloaded, with
-// exit status 0: a library's own code may end the process early with 0 too.
-inline constexpr const char* kLoadCheckDone = "loaded, bound and unloaded";
+// The checker reports on this descriptor of its own, never on stdout or
+// stderr, which the plug-in shares with it. One line a record, each written
+// with one write(2):
+//   "step <step>"    before each step, in the order of kLoadCheckSteps;
+//   "refused <text>" the loader refused the file (its dlerror text);
+//   "unbound <text>" an entry point is missing (the loader's text);
+//   "unreleased <text>" the loader could not unload it;
+//   "done"           all steps passed;
+//   "crashed <n>"    signal n is ending it (two digits).
+inline constexpr int kLoadCheckReportFd = 3;
+inline constexpr std::string_view kLoadCheckSteps[] = {"loading", "binding", "starting", "unloading"};
 
-// The checker's exit codes besides 0.
+// The checker's exit status when its arguments or report descriptor are wrong.
 inline constexpr int kLoadCheckUsage = 2;
-inline constexpr int kLoadCheckNotLoaded = 3;  // dlopen refused it
-inline constexpr int kLoadCheckNotBound = 4;   // an entry point is missing
-inline constexpr int kLoadCheckNotUnloaded = 5;
 
 struct LoadCheck {
     enum class Verdict {
         Loads,      // the program may load it itself
         NotLoaded,  // the loader refused it cleanly; reason = the loader's text
         NotBound,   // an entry point is missing; reason = the loader's text
-        Damaged,    // it crashed, stopped or hung the loader; reason in plain words
+        Damaged,    // it crashed, ended or hung the checker; reason names the step
         NoCheck,    // the checker could not be started; reason says why
     };
     Verdict verdict = Verdict::NoCheck;
@@ -35,8 +43,12 @@ struct LoadCheck {
 // The checker beside the running executable.
 std::string DefaultLoadChecker();
 
-// Runs `checker` on `library`, binding the first `entryPoints` entry points,
-// and waits at most `timeout` for it; a checker still running then is killed.
-// The child is always reaped and no descriptor of it outlives the call.
+// Runs `checker` on `library`, binding the first `entryPoints` entry points
+// (all of them: also starting it as the host does), and waits at most
+// `timeout` for its report. The checker runs in a process group of its own,
+// which is killed when the time is up and once the report is in, so a helper
+// process the plug-in started is neither waited for nor left behind. The
+// plug-in's stdout and stderr are this process's own. The checker is always
+// reaped and no descriptor of it outlives the call.
 LoadCheck CheckLoadInChildProcess(const std::string& checker, const std::string& library, int entryPoints,
                                   std::chrono::milliseconds timeout);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 
@@ -100,7 +101,13 @@ TEST_F(DeviceHostDamagedFiles, APlugInDamagedInsideIsRefusedOrLoadsButNeverTakes
         std::ifstream in(BuiltVartine(), std::ios::binary);
         original.assign(std::istreambuf_iterator<char>(in), {});
     }
-    const std::vector<DamagedVariant> variants = DamagedVariants(original, 8085, 60);
+    // A longer soak: ORVEL_DAMAGED_SEED and ORVEL_DAMAGED_FLIPS.
+    const auto setting = [](const char* name, unsigned fallback) {
+        const char* value = std::getenv(name);
+        return value ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) : fallback;
+    };
+    const std::vector<DamagedVariant> variants = DamagedVariants(
+        original, setting("ORVEL_DAMAGED_SEED", 8085), static_cast<int>(setting("ORVEL_DAMAGED_FLIPS", 60)));
     ASSERT_GT(variants.size(), 100u);
 
     struct Run {
