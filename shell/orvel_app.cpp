@@ -43,6 +43,15 @@ bool IsReservedKey(int key, Qt::KeyboardModifiers modifiers) {
 bool IsKeyEvent(QEvent::Type type) {
     return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
 }
+
+void DropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// The end of a process with a worker left inside a device. That thread may
+// hold a stdio stream's lock for good (a device inside a write to a full pipe
+// or a paused terminal), so stdio is not flushed: a flush takes every
+// stream's lock, and could wait on the full pipe as well. The device's own
+// unwritten output is lost with the process.
+[[noreturn]] void EndProcessNow(int status) { std::_Exit(status); }
 }  // namespace
 
 COrvelApp::COrvelApp() {
@@ -92,10 +101,7 @@ int COrvelApp::Run() {
     const int status = m_ended ? m_exitCode : QApplication::exec();
     ExitInstance();
     // A worker left inside a device would run on into the teardown below main.
-    if (COrvelDoc::AbandonedWorkerCount() > 0) {
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
+    if (COrvelDoc::AbandonedWorkerCount() > 0) EndProcessNow(status);
     return status;
 }
 
@@ -206,9 +212,11 @@ void COrvelApp::OnMainFrameClosed() {
 }
 
 void COrvelApp::QuitNow() {
+    // Qt's messages reach stderr through stdio, whose lock the stuck thread
+    // may hold: the settings file's write below must not wait on it.
+    qInstallMessageHandler(DropMessage);
     if (m_recentLoaded) m_recentFiles.Save();
-    std::fflush(nullptr);
-    std::_Exit(m_exitCode);
+    EndProcessNow(m_exitCode);
 }
 
 void COrvelApp::OnAppAbout() { ShowAboutBox(m_mainFrame); }

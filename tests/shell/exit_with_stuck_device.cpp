@@ -1,9 +1,11 @@
 // The orvel program in a process of its own, a machine running inside a
 // device that never answers, ended by File > Exit; the prompt is answered
-// Quit, or Close Machine with "close" as the last argument. The process must
-// end (status 0) without waiting for the stuck thread and without unloading
-// the device under it, the recent-file list written.
-//   exit_with_stuck_device <Stall.d85> <executable directory> <settings directory> [close]
+// Quit, or Close Machine with "close". The machine sits in IN from the Stall
+// device's port given in hex: 11 only waits, 13 waits holding stdout's lock.
+// The process must end (status 0) without waiting for the stuck thread,
+// without unloading the device under it and without taking a lock it holds,
+// the recent-file list written.
+//   exit_with_stuck_device <Stall.d85> <executable directory> <settings directory> <quit|close> <port>
 #include <QApplication>
 #include <QSettings>
 #include <QTest>
@@ -28,7 +30,7 @@
 #include "tests/shell/stall_device_support.h"
 
 int main(int argc, char** argv) {
-    if (argc < 4) return 2;
+    if (argc != 6) return 2;
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvel"));
@@ -37,7 +39,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
         std::_Exit(3);
     });
-    const bool closeMachine = argc > 4 && std::string(argv[4]) == "close";
+    const bool closeMachine = std::string(argv[4]) == "close";
+    const auto port = static_cast<uint8_t>(std::stoi(argv[5], nullptr, 16));
     SetStuckMachineHook([closeMachine](const QString& text) {
         std::fprintf(stderr, "prompt: %s\n", qPrintable(text));
         return closeMachine ? StuckMachineChoice::CloseMachine : StuckMachineChoice::Quit;
@@ -46,7 +49,7 @@ int main(int argc, char** argv) {
     COrvelApp app;
     if (!app.InitInstance({QStringLiteral("orvel")})) return 4;
     ExeDirectory = argv[2];
-    InstallStallDevice(argv[1], ExeDirectory, {{0x11, kPortFlagIn}});
+    InstallStallDevice(argv[1], ExeDirectory, {{port, kPortFlagIn}});
     ListDevices();
     if (!LoadDevice(0)) return 5;
     app.AddToRecentFileList(QString::fromStdString(ExeDirectory + "/image.bin"));
@@ -55,7 +58,7 @@ int main(int argc, char** argv) {
     COrvelDoc* doc = app.GetMainFrame()->MDIGetActive()->GetDocument();
     {
         MachineLock lock = doc->LockMachine();
-        const uint8_t program[] = {0xDB, 0x11, 0xC3, 0x00, 0x00};  // loop: IN 11h; JMP loop
+        const uint8_t program[] = {0xDB, port, 0xC3, 0x00, 0x00};  // loop: IN port; JMP loop
         for (uint16_t i = 0; i < sizeof program; ++i) lock.Machine().m_memory.PokeByte(i, program[i]);
     }
     app.GetMainFrame()->ExecuteCommand(ID_RUN);

@@ -18,6 +18,7 @@ namespace {
 constexpr uint8_t kSlowPort = 0x10;
 constexpr uint8_t kHangPort = 0x11;
 constexpr uint8_t kReleasePort = 0x12;
+constexpr uint8_t kHangInStdoutPort = 0x13;  // holds stdout's lock while it waits
 
 class StuckDevice : public AppTest {
 protected:
@@ -197,24 +198,38 @@ TEST_F(StuckDevice, ASlowDeviceKeepsTheWindowsLiveAndStopsWithoutAPrompt) {
 // Exit with a machine stuck inside the device, in a process of its own. The
 // prompt's Quit ends the program at once; Close Machine lets the exit go on,
 // the stuck thread left to the end of the process and the device left
-// loaded under it. Either way the recent-file list is written first.
+// loaded under it. Either way the recent-file list is written first, and the
+// end takes no lock the stuck thread may hold (here stdout's, as a device
+// inside a write to a full pipe holds it).
 TEST_F(StuckDevice, ExitWithAStuckMachineEndsTheProgramAfterWritingTheRecentFiles) {
-    for (const char* answer : {"quit", "close"}) {
-        const QString exeDir = m_dir.filePath(QStringLiteral("child-%1").arg(answer));
-        const QString settings = m_dir.filePath(QStringLiteral("child-settings-%1").arg(answer));
+    struct Case {
+        const char* answer;
+        uint8_t port;
+    };
+    for (const Case c : {Case{"quit", kHangPort}, Case{"close", kHangPort}, Case{"quit", kHangInStdoutPort},
+                         Case{"close", kHangInStdoutPort}}) {
+        const QString row = QStringLiteral("%1-%2").arg(QString::fromLatin1(c.answer)).arg(c.port, 2, 16);
+        SCOPED_TRACE(row.toStdString());
+        const QString exeDir = m_dir.filePath(QStringLiteral("child-%1").arg(row));
+        const QString settings = m_dir.filePath(QStringLiteral("child-settings-%1").arg(row));
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QStringLiteral(ORVEL_EXIT_WITH_STUCK_DEVICE),
-                    {QStringLiteral(ORVEL_STALL_DEVICE), exeDir, settings, QString::fromLatin1(answer)});
-        ASSERT_TRUE(child.waitForFinished(120000)) << answer;
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << answer;
-        EXPECT_EQ(child.exitCode(), 0) << answer;
+                    {QStringLiteral(ORVEL_STALL_DEVICE), exeDir, settings, QString::fromLatin1(c.answer),
+                     QString::number(c.port, 16)});
+        // A child that hangs fails its row and is killed by QProcess's destructor.
+        if (!child.waitForFinished(120000)) {
+            ADD_FAILURE() << "the program did not end";
+            continue;
+        }
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0);
 
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings);
         RecentFiles recent;
         recent.Load();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath("settings"));
-        ASSERT_FALSE(recent.Files().isEmpty()) << answer;
+        ASSERT_FALSE(recent.Files().isEmpty());
         EXPECT_TRUE(recent.Files().front().endsWith(QStringLiteral("image.bin"))) << recent.Files().front().toStdString();
     }
 }
