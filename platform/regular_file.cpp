@@ -1,6 +1,9 @@
 #include "platform/regular_file.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <limits>
@@ -53,4 +56,12 @@ bool WriteFileCompletely(const QString& path, const QByteArray& data, QString* e
         return true;
     SetError(error, code);
     return false;
+}
+
+bool IsSameFile(const QString& a, const QString& b) {
+    if (QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath()) return true;
+    struct stat first {}, second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }

@@ -17,3 +17,8 @@ bool ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray* out, QStr
 // was, and false is returned with the system's reason in *error. A link is written through
 // to its target, which a dangling link gets created; a loop of links is refused.
 bool WriteFileCompletely(const QString& path, const QByteArray& data, QString* error);
+
+// Whether `a` and `b` name one file: the same absolute path, or, when both
+// exist, the same file on the same device however they reach it (other
+// spellings, symbolic links, hard links).
+bool IsSameFile(const QString& a, const QString& b);

@@ -28,6 +28,34 @@ void TellFileFailure(const char* what, const QString& path, QString reason) {
     if (!reason.isEmpty()) reason[0] = reason[0].toUpper();
     ShowMessageBox(QStringLiteral("%1 %2.\n%3").arg(QLatin1String(what), QFileInfo(path).fileName(), reason));
 }
+
+// `image` laid over the start of the file at `path` as it is now, so that
+// the save keeps the bytes beyond the image. A file that is not there has
+// none to keep; one that cannot be read whole is never written over.
+bool OverExistingFile(const QString& path, const QByteArray& image, QByteArray* content, QString* reason) {
+    QByteArray file;
+    QString readError;
+    if (!ReadRegularFile(path, kMemoryImageMaxKeptFile, &file, &readError)) {
+        if (!QFileInfo::exists(path)) {
+            *content = image;
+            return true;
+        }
+        *reason = QStringLiteral("its bytes after the first %1, which a save keeps, could not be read: %2.")
+                      .arg(kMemoryImageSaveSize)
+                      .arg(readError);
+    } else if (file.size() > kMemoryImageMaxKeptFile) {
+        *reason = QStringLiteral("it is larger than %1 MiB, too large to keep its bytes after the first %2.")
+                      .arg(kMemoryImageMaxKeptFile >> 20)
+                      .arg(kMemoryImageSaveSize);
+    } else {
+        if (file.size() <= image.size()) file = image;
+        else file.replace(0, image.size(), image);
+        *content = std::move(file);
+        return true;
+    }
+    *reason += QStringLiteral("\nThe file was not changed.");
+    return false;
+}
 }  // namespace
 
 COrvelDoc::COrvelDoc() : m_speedDlg(nullptr), m_breakPointsDlg(nullptr) {
@@ -113,7 +141,13 @@ bool COrvelDoc::OnSaveDocument(const QString& path) {
         return false;
     }
     QString reason;
-    if (!WriteFileCompletely(path, image, &reason)) {
+    QByteArray content = image;
+    if (!GetPathName().isEmpty() && IsSameFile(path, GetPathName()) &&
+        !OverExistingFile(path, image, &content, &reason)) {
+        TellFileFailure("Cannot save", path, reason);
+        return false;
+    }
+    if (!WriteFileCompletely(path, content, &reason)) {
         TellFileFailure("Cannot save", path, reason);
         return false;
     }

@@ -29,6 +29,9 @@ enum BreakpointState : uint8_t { BP_NONE = 0, BP_ACTIVE = 1, BP_DISABLED = 2 };
 
 inline constexpr int kMemoryImageMaxLoad = 65536;
 inline constexpr int kMemoryImageSaveSize = 8192;
+// The largest file a save over the document's own file keeps whole: all of
+// it is read and written again. A larger one is refused, never cut.
+inline constexpr qint64 kMemoryImageMaxKeptFile = qint64{64} << 20;
 // How long a stop, a new Run or a close waits for the worker before the user
 // is told which device does not answer.
 inline constexpr std::chrono::milliseconds kWorkerStopGrace{3000};
@@ -49,6 +52,9 @@ public:
     // File Open and Save: the memory image. On failure a message names the file
     // and the reason, and false is returned; only regular files are read, and a
     // failed save leaves the old file byte for byte as it was.
+    // A save over the document's own file (IsSameFile with its path) writes the
+    // image over the file's first 8192 bytes and keeps the rest as it is on
+    // the disk at that moment; any other file becomes the 8192-byte image.
     bool OnOpenDocument(const QString& path);
     bool OnSaveDocument(const QString& path);
     // The image's bytes in and out (no messages): the first 65536 bytes of

@@ -172,4 +172,37 @@ TEST_F(RegularFileTest, AFailedWriteSaysWhyAndChangesNothing) {
     EXPECT_TRUE(QDir(folder).isEmpty());
     EXPECT_EQ(Entries(), (QStringList{"folder", "read-only.bin"}));
 }
+
+// A save keeps what its own file holds beyond the image: every way of naming
+// that file counts as the same file, and only that file does.
+TEST_F(RegularFileTest, SameFileIsOneFileHoweverItIsNamed) {
+    const QString image = Write("image.bin", "image");
+    const QString twin = Write("twin.bin", "image");  // same bytes, another file
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    ASSERT_TRUE(QFile::link(image, dir.filePath("link.bin")));
+    ASSERT_TRUE(QFile::link(dir.path(), dir.filePath("folder-link")));
+    ASSERT_EQ(::link(QFile::encodeName(image).constData(), QFile::encodeName(dir.filePath("hard.bin")).constData()),
+              0);
+    struct Case {
+        QString other;
+        bool same;
+    } cases[] = {
+        {image, true},
+        {dir.filePath("sub/../image.bin"), true},
+        {dir.filePath("./image.bin"), true},
+        {dir.filePath("link.bin"), true},
+        {dir.filePath("folder-link/image.bin"), true},
+        {dir.filePath("hard.bin"), true},
+        {twin, false},
+        {dir.filePath("missing.bin"), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsSameFile(image, c.other), c.same) << c.other.toStdString();
+        EXPECT_EQ(IsSameFile(c.other, image), c.same) << c.other.toStdString();
+    }
+    // A file that is not there is the same only by its path.
+    const QString missing = dir.filePath("missing.bin");
+    EXPECT_TRUE(IsSameFile(missing, missing));
+    EXPECT_FALSE(IsSameFile(missing, dir.filePath("other-missing.bin")));
+}
 }  // namespace

@@ -237,6 +237,54 @@ TEST_F(DocumentTest, ASpecialFileIsNeitherOpenedNorReplaced) {
     }
 }
 
+// A save over the document's own file keeps the file's bytes beyond the
+// image; when it cannot read them all it writes nothing, rather than a file
+// that lost them.
+TEST_F(DocumentTest, ASaveThatCannotKeepTheRestOfItsFileWritesNothing) {
+    struct Case {
+        const char* name;
+        bool fifo;  // else it grows past what a save keeps
+        const char* message;
+    } cases[] = {
+        {"fifo.bin", true,
+         "Cannot save fifo.bin.\nIts bytes after the first 8192, which a save keeps, could not be read: it is not a "
+         "regular file.\nThe file was not changed."},
+        {"huge.bin", false,
+         "Cannot save huge.bin.\nIt is larger than 64 MiB, too large to keep its bytes after the first 8192.\nThe "
+         "file was not changed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        COrvelDoc opened;
+        const QString path = WriteFile(QString::fromLatin1(c.name), 65536);
+        ASSERT_TRUE(opened.OnOpenDocument(path));
+        Poke(opened, 0, {0xAA});
+        // Since the open another program put a FIFO in its place, or made it grow.
+        QByteArray before;
+        if (c.fifo) {
+            ASSERT_TRUE(MakeSpecialFile(path.toStdString(), SpecialFile::Fifo));
+        } else {
+            QFile file(path);
+            ASSERT_TRUE(file.resize(kMemoryImageMaxKeptFile + 1));
+            before = FileBytes(path);
+        }
+        bool saved = true;
+        {
+            FifoWatchdog guard(path.toStdString());
+            saved = opened.OnSaveDocument(path);
+            EXPECT_FALSE(guard.Stop()) << "the save waited on the FIFO";
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(messages, QStringList{QString::fromLatin1(c.message)});
+        if (c.fifo) EXPECT_TRUE(std::filesystem::is_fifo(path.toStdString()));
+        else EXPECT_TRUE(FileBytes(path) == before) << "the file was changed";
+        ASSERT_TRUE(QFile::remove(path));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{})
+        << "a temporary file was left";
+}
+
 TEST_F(DocumentTest, NewDocumentsAreNumberedMachine1Machine2) {
     COrvelDoc first, second;
     ASSERT_TRUE(first.OnNewDocument());

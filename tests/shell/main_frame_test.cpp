@@ -15,11 +15,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "devices/devices_dlg.h"
 #include "shell/command_ids.h"
 #include "shell/command_table.h"
 #include "shell/lock_keys.h"
 #include "tests/shell/app_test_support.h"
+#include "tests/shell/doc_test_support.h"
 #include "tests/shell/file_test_support.h"
 
 namespace {
@@ -414,6 +417,82 @@ TEST_F(MainFrameTest, ASaveThatFailsSaysSoAndLeavesTheDocumentUnnamedAndOffTheRe
     m_nextFileName.clear();
     Frame()->ExecuteCommand(ID_FILE_SAVE);
     EXPECT_EQ(m_dialogs.size(), 2u);
+}
+
+// Save writes the image (0000-1FFF) over the start of the document's own
+// file and keeps the rest of it as it is on the disk when saving; Save As to
+// another file replaces that file with the image. RAM is never saved.
+TEST_F(MainFrameTest, SaveKeepsTheRestOfItsOwnFileAndSaveAsReplacesAnother) {
+    enum class Command { CtrlS, Save, SaveAs };
+    enum class Meanwhile { Nothing, Rewritten, Removed };
+    struct Case {
+        const char* name;
+        int size;  // of the file opened
+        Command command;
+        Meanwhile meanwhile;  // what another program did to the file after the open
+        const char* saveAs;   // Save As: the name chosen, %1 standing for the file opened
+        int savedSize;        // the image, then what the file held from 8192 on, if it is kept
+    } cases[] = {
+        {"ctrl-s.bin", 65536, Command::CtrlS, Meanwhile::Nothing, "", 65536},
+        {"short.bin", 100, Command::Save, Meanwhile::Nothing, "", 8192},
+        {"rewritten.bin", 65536, Command::Save, Meanwhile::Rewritten, "", 70000},
+        {"removed.bin", 65536, Command::Save, Meanwhile::Removed, "", 8192},
+        {"to-other.bin", 65536, Command::SaveAs, Meanwhile::Nothing, "other.bin", 8192},
+        {"respelt.bin", 65536, Command::SaveAs, Meanwhile::Nothing, "sub/../%1", 65536},
+        {"linked.bin", 65536, Command::SaveAs, Meanwhile::Nothing, "link-to-%1", 65536},
+    };
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("sub"));
+    const auto pattern = [](int size, int step) {
+        QByteArray bytes(size, 0);
+        for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * step + 1);
+        return bytes;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString opened = Path(c.name);
+        SetFileBytes(opened, pattern(c.size, 7));
+        COrvelDoc* doc = m_app->OpenDocumentFile(opened);
+        ASSERT_NE(doc, nullptr);
+        Poke(*doc, 0x0123, {0xEE});
+        Poke(*doc, 0x1FFF, {0xEF});
+        Poke(*doc, 0x3000, {0xE0});  // RAM: the file keeps its own byte there
+        QByteArray image(8192, 0);
+        {
+            MachineLock lock = doc->LockMachine();
+            for (int a = 0; a < 8192; ++a)
+                image[a] = static_cast<char>(lock.Machine().m_memory.ReadByte(static_cast<uint16_t>(a)));
+        }
+        if (c.meanwhile == Meanwhile::Rewritten) SetFileBytes(opened, pattern(70000, 11));
+        if (c.meanwhile == Meanwhile::Removed) {
+            ASSERT_TRUE(QFile::remove(opened));
+        }
+
+        QString target = opened;
+        if (c.command == Command::SaveAs) {
+            const QString chosen = QString::fromLatin1(c.saveAs).replace("%1", QString::fromLatin1(c.name));
+            target = m_dir.filePath(chosen);
+            if (chosen.startsWith("link-to-")) {
+                ASSERT_TRUE(QFile::link(opened, target));
+            }
+            if (!QFileInfo::exists(target)) SetFileBytes(target, pattern(65536, 3));
+            m_nextFileName = target;
+        }
+        const QByteArray onDisk = FileBytes(target);
+        switch (c.command) {
+            case Command::CtrlS: QTest::keyClick(Frame()->windowHandle(), Qt::Key_S, Qt::ControlModifier); break;
+            case Command::Save: Frame()->ExecuteCommand(ID_FILE_SAVE); break;
+            case Command::SaveAs: Frame()->ExecuteCommand(ID_FILE_SAVE_AS); break;
+        }
+        EXPECT_TRUE(m_boxes.empty()) << m_boxes.front().toStdString();
+        const QByteArray saved = FileBytes(target);
+        EXPECT_EQ(saved.size(), c.savedSize);
+        if (saved.size() != c.savedSize) continue;
+        const QByteArray expected = image + onDisk.mid(8192, c.savedSize - 8192);
+        const auto differs = std::mismatch(saved.begin(), saved.end(), expected.begin(), expected.end());
+        EXPECT_TRUE(differs.first == saved.end()) << "first difference at " << (differs.first - saved.begin());
+    }
+    for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        EXPECT_FALSE(name.contains(".tmp-")) << name.toStdString() << ": a temporary file was left";
 }
 
 TEST_F(MainFrameTest, FileThatCannotBeOpenedSaysSoAndLeavesTheRecentList) {
