@@ -234,6 +234,7 @@ TEST_F(MainFrameTest, IdleRefreshShowsARunStoppedAtABreakpoint) {
 }
 
 TEST_F(MainFrameTest, DevicesDialogKeepsItsPlaceBesideTheTopRightCorner) {
+    constexpr int kBeyondTheEdge = 340;  // of the dialog's 360 px from the main window's right edge
     CDevicesDlg* devices = Frame()->DevicesDialog();
     EXPECT_TRUE(devices->isVisible());
     EXPECT_EQ(devices->font().pointSize(), 8);
@@ -248,8 +249,10 @@ TEST_F(MainFrameTest, DevicesDialogKeepsItsPlaceBesideTheTopRightCorner) {
     ASSERT_LE(Frame()->frameGeometry().right() - 360 + devices->frameGeometry().width(), screen.right());
     ASSERT_TRUE(QTest::qWaitFor([&] { return devices->pos() == expected(); }, 2000));
 
-    // Near the edge the dialog stops at it rather than leave the screen.
-    Frame()->move(screen.right() + 1 - Frame()->frameGeometry().width(), screen.top() + 10);
+    // Near the edge the dialog stops at it rather than leave the screen: the
+    // main window's right edge past the screen's by more than the offset
+    // leaves any dialog, however narrow its list, partly off the screen.
+    Frame()->move(screen.right() + 1 - Frame()->frameGeometry().width() + kBeyondTheEdge, screen.top() + 10);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return devices->pos() ==
