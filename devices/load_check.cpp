@@ -117,6 +117,9 @@ void ReadReport(int fd, pid_t child, Clock::time_point deadline, Report* report)
 // reaps the checker. False when its exit status was lost to someone else.
 bool EndAndReap(pid_t child, int* status) {
     ::kill(-child, SIGKILL);
+    // Also when the plug-in took it out of its group; a child still there
+    // cannot have given its number away.
+    if (!Ended(child)) ::kill(child, SIGKILL);
     for (;;) {
         if (::waitpid(child, status, 0) == child) return true;
         if (errno != EINTR) return false;

@@ -10,9 +10,11 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -93,6 +95,10 @@ int g_interruptLines[kInterruptWordCount];
 
 int main(int argc, char** argv) {
     if (argc != 3) return kLoadCheckUsage;
+    // In a process group of its own, a Ctrl+C meant for the program does not
+    // reach it: it ends with the thread that started it instead.
+    const pid_t parent = ::getppid();
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) return kLoadCheckUsage;
     // The report descriptor is not passed on to what the plug-in may run.
     const int flags = ::fcntl(kLoadCheckReportFd, F_GETFD);
     if (flags < 0 || ::fcntl(kLoadCheckReportFd, F_SETFD, flags | FD_CLOEXEC) < 0) return kLoadCheckUsage;
@@ -139,5 +145,8 @@ int main(int argc, char** argv) {
     Step(kLoadCheckSteps[3]);
     if (dlclose(library) != 0) Verdict("unreleased " + LoaderText("the library could not be released"));
     application.reset();
+    // What the library printed and did not flush goes out, as at the
+    // program's exit.
+    std::fflush(nullptr);
     Verdict("done");
 }

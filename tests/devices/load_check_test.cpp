@@ -185,7 +185,8 @@ TEST_F(LoadCheckTest, AHelperProcessStartedAtLoadIsNeitherWaitedForNorLeftRunnin
         std::string reason;
     } cases[] = {
         {false, 60s, Verdict::Loads, ""},
-        {true, 500ms, Verdict::Damaged, "it did not finish loading"},
+        // Time enough for the checker to start and fork on a busy machine.
+        {true, 5s, Verdict::Damaged, "it did not finish loading"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hang ? "hangs after starting it" : "loads");
