@@ -99,6 +99,9 @@ bool COrvelApp::InitInstance(const QStringList& arguments) {
 
 int COrvelApp::Run() {
     const int status = m_ended ? m_exitCode : QApplication::exec();
+    // The abandoned thread may hold stderr's lock, which a Qt message on the
+    // way out would wait on.
+    if (COrvelDoc::AbandonedWorkerCount() > 0) qInstallMessageHandler(DropMessage);
     ExitInstance();
     // A worker left inside a device would run on into the teardown below main.
     if (COrvelDoc::AbandonedWorkerCount() > 0) EndProcessNow(status);
