@@ -91,6 +91,7 @@ CMainFrame::CMainFrame(COrvelApp& app) : m_app(app), m_documentCommands(*this, a
     BuildStatusBar();
 
     m_devicesDlg = new CDevicesDlg(this);
+    m_devicesDlg->installEventFilter(this);
     // The list fills itself when it takes the focus, which a dialog shown
     // beside a starting main window does not get.
     m_devicesDlg->m_list->RefreshDeviceList();
@@ -408,6 +409,15 @@ void CMainFrame::PlaceDevicesDialog() {
     m_devicesDlg->move(left, f.y() + kDevicesBelowTop);
 }
 
+void CMainFrame::KeepDevicesDialogOnScreen() {
+    const QScreen* shown = m_devicesDlg->screen();
+    if (!shown) return;
+    const QRect area = shown->availableGeometry();
+    const QRect frame = m_devicesDlg->frameGeometry();
+    if (frame.right() <= area.right()) return;
+    m_devicesDlg->move(std::max(area.left(), area.right() + 1 - frame.width()), frame.y());
+}
+
 void CMainFrame::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     PlaceDevicesDialog();
@@ -450,6 +460,12 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     // A place given to the Devices dialog before its window manager framed it
     // lands on its client area instead of its frame: once it is framed and
     // shown, it is placed once more.
+    // Its list grows with its texts when a plug-in is loaded; grown past the
+    // screen's right edge, the dialog moves back to stop at it.
+    if (watched == m_devicesDlg) {
+        if (event->type() == QEvent::Resize) KeepDevicesDialogOnScreen();
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (m_devicesWindowToFrame && watched == m_devicesWindowToFrame) {
         if (event->type() == QEvent::Expose && m_devicesDlg->frameGeometry() != m_devicesDlg->geometry()) {
             m_devicesWindowToFrame->removeEventFilter(this);

@@ -99,6 +99,7 @@ private:
     void ShowMenus(bool machine);
     void UpdateTitle();
     void PlaceDevicesDialog();
+    void KeepDevicesDialogOnScreen();
     void OnChildClosing(CChildFrame* frame);
     // The frame's worker did not come back after a stop: asks the user, then
     // closes that machine without waiting for it, or quits.

@@ -249,9 +249,9 @@ TEST_F(MainFrameTest, DevicesDialogKeepsItsPlaceBesideTheTopRightCorner) {
     ASSERT_LE(Frame()->frameGeometry().right() - 360 + devices->frameGeometry().width(), screen.right());
     ASSERT_TRUE(QTest::qWaitFor([&] { return devices->pos() == expected(); }, 2000));
 
-    // Near the edge the dialog stops at it rather than leave the screen: the
-    // main window's right edge past the screen's by more than the offset
-    // leaves any dialog, however narrow its list, partly off the screen.
+    // Near the edge the dialog stops at it rather than leave the screen: with
+    // the main window's right edge 340 px past the screen's, the dialog's
+    // place is 20 px inside it, too little for any dialog.
     Frame()->move(screen.right() + 1 - Frame()->frameGeometry().width() + kBeyondTheEdge, screen.top() + 10);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -259,6 +259,17 @@ TEST_F(MainFrameTest, DevicesDialogKeepsItsPlaceBesideTheTopRightCorner) {
                    QPoint(screen.right() + 1 - devices->frameGeometry().width(), Frame()->frameGeometry().y() + 80);
         },
         2000));
+    // A list grown with its texts (a plug-in loaded) keeps it at the edge.
+    const QSize narrow = devices->size();
+    devices->setMinimumWidth(narrow.width() + 150);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QRect f = devices->frameGeometry();
+            return f.width() >= narrow.width() + 150 && f.right() == screen.right();
+        },
+        2000));
+    devices->setMinimumWidth(0);
+    devices->resize(narrow);
     Frame()->move(screen.left() + 5, screen.top() + 10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return devices->pos() == expected(); }, 2000));
 
