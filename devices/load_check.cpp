@@ -208,10 +208,9 @@ LoadCheck CheckLoadInChildProcess(const std::string& checker, const std::string&
     Report reported;
     ReadReport(pipe[0], child, deadline, &reported);
     ::close(pipe[0]);
-    // With its verdict given, the checker only exits: a short wait, so that
-    // its exit status is there to read, and not a wait for what it started.
-    const bool ended = WaitForEnd(child, reported.verdict ? std::min(deadline, Clock::now() + milliseconds(1000))
-                                                          : deadline);
+    // With its verdict given, the checker only exits, and its status is not
+    // needed: it is ended with the group at once.
+    const bool ended = reported.verdict.has_value() || WaitForEnd(child, deadline);
     int status = 0;
     const bool statusKnown = EndAndReap(child, &status);
     if (reported.verdict) return *reported.verdict;

@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <string>
-#include <string_view>
 
 // The executable that does the trial load, installed beside the program.
 inline constexpr const char* kLoadCheckerName = "orvel-loadcheck";
@@ -16,14 +15,14 @@ inline constexpr const char* kLoadCheckerName = "orvel-loadcheck";
 // The checker reports on this descriptor of its own, never on stdout or
 // stderr, which the plug-in shares with it. One line a record, each written
 // with one write(2):
-//   "step <step>"    before each step, in the order of kLoadCheckSteps;
+//   "step <step>"    before each step: loading, binding, starting, unloading,
+//                    a gerund the host puts in its messages;
 //   "refused <text>" the loader refused the file (its dlerror text);
 //   "unbound <text>" an entry point is missing (the loader's text);
 //   "unreleased <text>" the loader could not unload it;
 //   "done"           all steps passed;
 //   "crashed <n>"    signal n is ending it (two digits).
 inline constexpr int kLoadCheckReportFd = 3;
-inline constexpr std::string_view kLoadCheckSteps[] = {"loading", "binding", "starting", "unloading"};
 
 // The checker's exit status when its arguments or report descriptor are wrong.
 inline constexpr int kLoadCheckUsage = 2;

@@ -119,11 +119,11 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     auto application = std::make_unique<QApplication>(qtArgc, argv);
 
-    Step(kLoadCheckSteps[0]);
+    Step("loading");
     void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
     if (!library) Verdict("refused " + LoaderText("the library could not be loaded"));
 
-    Step(kLoadCheckSteps[1]);
+    Step("binding");
     void* entry[kCount] = {};
     for (long i = 0; i < count; ++i) {
         dlerror();
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
 
     // The calls the host makes when it loads a device: damage can break a
     // relocation that is first used here.
-    Step(kLoadCheckSteps[2]);
+    Step("starting");
     if (count == kCount) {
         reinterpret_cast<GShowWindowProc>(entry[IndexOf("gShowWindow")])();
         reinterpret_cast<GInitializeIRQProc>(entry[IndexOf("gInitializeIRQ")])(g_interruptLines);
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
 
     // Unloading runs the library's teardown, which damage can crash as well;
     // so can what the library left behind in Qt, at the program's exit.
-    Step(kLoadCheckSteps[3]);
+    Step("unloading");
     if (dlclose(library) != 0) Verdict("unreleased " + LoaderText("the library could not be released"));
     application.reset();
     // What the library printed and did not flush goes out, as at the

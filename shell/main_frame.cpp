@@ -396,26 +396,24 @@ void CMainFrame::ShowPrompt(int id) {
 
 void CMainFrame::ShowIdleMessage() { m_message->setText(QString::fromUtf8(kIdleMessage)); }
 
+// The list is as wide as its texts, which can take the Devices dialog past
+// the screen's right edge; there it stops at the edge.
+int CMainFrame::DevicesDialogLeftOnScreen(const QScreen* shown, int left) const {
+    if (!shown) return left;
+    const QRect area = shown->availableGeometry();
+    return std::max(area.left(), std::min(left, area.right() + 1 - m_devicesDlg->frameGeometry().width()));
+}
+
 void CMainFrame::PlaceDevicesDialog() {
     const QRect f = frameGeometry();
-    int left = f.x() + f.width() - kDevicesLeftOfRight;
-    // The list is as wide as its texts, which can take the dialog past the
-    // screen's right edge near the corner; there it stops at the edge.
-    if (const QScreen* shown = screen()) {
-        const QRect area = shown->availableGeometry();
-        const int width = m_devicesDlg->frameGeometry().width();
-        left = std::max(area.left(), std::min(left, area.left() + area.width() - width));
-    }
-    m_devicesDlg->move(left, f.y() + kDevicesBelowTop);
+    m_devicesDlg->move(DevicesDialogLeftOnScreen(screen(), f.x() + f.width() - kDevicesLeftOfRight),
+                       f.y() + kDevicesBelowTop);
 }
 
 void CMainFrame::KeepDevicesDialogOnScreen() {
-    const QScreen* shown = m_devicesDlg->screen();
-    if (!shown) return;
-    const QRect area = shown->availableGeometry();
     const QRect frame = m_devicesDlg->frameGeometry();
-    if (frame.right() <= area.right()) return;
-    m_devicesDlg->move(std::max(area.left(), area.right() + 1 - frame.width()), frame.y());
+    const int left = DevicesDialogLeftOnScreen(m_devicesDlg->screen(), frame.x());
+    if (left < frame.x()) m_devicesDlg->move(left, frame.y());
 }
 
 void CMainFrame::moveEvent(QMoveEvent* event) {

@@ -26,6 +26,7 @@ class COrvelApp;
 class COrvelDoc;
 class QAction;
 class QLabel;
+class QScreen;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -100,6 +101,7 @@ private:
     void UpdateTitle();
     void PlaceDevicesDialog();
     void KeepDevicesDialogOnScreen();
+    int DevicesDialogLeftOnScreen(const QScreen* shown, int left) const;
     void OnChildClosing(CChildFrame* frame);
     // The frame's worker did not come back after a stop: asks the user, then
     // closes that machine without waiting for it, or quits.
